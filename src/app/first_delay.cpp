@@ -1,0 +1,29 @@
+#include "app/first_delay.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace app {
+
+int firstDelayFromSecondsBox(const std::string& text) {
+    const auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
+    const auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
+    const auto end = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    if (begin >= end) {
+        return kStandardDelayMs;
+    }
+    long long seconds = 0;
+    for (auto it = begin; it != end; ++it) {
+        if (!std::isdigit(static_cast<unsigned char>(*it))) {
+            return kStandardDelayMs;
+        }
+        seconds = std::min<long long>(seconds * 10 + (*it - '0'), 1000000);
+    }
+    if (seconds == 0) {
+        return kStandardDelayMs;
+    }
+    return static_cast<int>(
+        std::clamp<long long>(seconds * 1000, kShortestDelayMs, kLongestDelayMs));
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+// Where the program finds its sample collection: share/lumora/pictora beside the folder of the
+// running executable, so it works installed under any prefix and straight from the build tree.
+
+#include <string>
+
+namespace app {
+
+std::string executableFolder();
+std::string defaultPictureFolder();
+std::string homeFolder();
+
+}  // namespace app

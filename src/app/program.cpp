@@ -1,0 +1,117 @@
+#include "app/program.h"
+
+#include "app/first_delay.h"
+
+namespace app {
+
+Program::Program(const ui::Platform& platform, Folders folders)
+    : platform_(platform), folders_(std::move(folders)) {}
+
+Program::~Program() = default;
+
+void Program::start() {
+    startScreen_ = std::make_unique<Form1>(
+        platform_, Form1::Actions{[this](int delay) { startSlideshow(delay); },
+                                  [this] { openHelp(); }, [this] { startScreenClosed(); }});
+    startScreen_->show();
+}
+
+void Program::startSlideshow(int firstDelayMs) {
+    slideshow_ = slideshow::FrmMain::create(platform_, *this, firstDelayMs);
+    slideshow_->show();
+}
+
+void Program::openHelp() {
+    if (!help_) {
+        help_ = std::make_unique<Qhelp>(
+            platform_,
+            Qhelp::Actions{[this] { endIfNothingLeftOnScreen(); }, [this] { helpClosed(); }});
+    }
+    help_->show();
+}
+
+void Program::helpClosed() {
+    help_.reset();
+    endIfNothingLeftOnScreen();
+}
+
+void Program::startScreenClosed() {
+    startScreen_.reset();
+    startScreenGone_ = true;
+    endIfNothingLeftOnScreen();
+}
+
+// Once the start screen is closed, a help window that is not on screen keeps nothing running.
+void Program::endIfNothingLeftOnScreen() {
+    if (startScreenGone_ && (!help_ || !help_->form.visible())) {
+        platform_.programEnd.end();
+    }
+}
+
+bool Program::loadChooser(const std::string& folder, std::string* error) {
+    loadingChooser_ = true;
+    chooser_ = chooser::FrmLoad::create(platform_, *this, folder, error);
+    loadingChooser_ = false;
+    if (chooser_ && showChooserWhenLoaded_) {
+        showChooserWhenLoaded_ = false;
+        chooser_->show();
+    }
+    return chooser_ != nullptr;
+}
+
+slideshow::FolderChoice Program::selectedFolder() {
+    if (!chooser_ && !loadingChooser_) {
+        std::string error;
+        if (!loadChooser(folders_.pictures, &error)) {
+            return {false, {}, error};
+        }
+    }
+    if (!chooser_) {
+        return {false, {}, "The folder chooser is still loading."};
+    }
+    return {true, chooser_->selectedFolder(), {}};
+}
+
+ui::FileList& Program::fileList() {
+    return chooser_ ? chooser_->fileList() : spareFileList_;
+}
+
+// Enter: the chooser comes up even when the picture folder is missing, opened at the fallback
+// folder, so the viewer can pick another one.
+void Program::showChooser() {
+    if (loadingChooser_) {
+        showChooserWhenLoaded_ = true;  // Enter pressed while the chooser loads
+        return;
+    }
+    if (!chooser_) {
+        std::string error;
+        if (!loadChooser(folders_.pictures, &error) && !loadChooser(folders_.fallback, &error)) {
+            return;
+        }
+    }
+    chooser_->show();
+}
+
+void Program::unloadSlideshow() {
+    if (slideshow_) {
+        slideshow_->unload();
+        slideshow_.reset();  // the window goes once its running handler returns
+    }
+}
+
+// The chooser is only ever loaded on behalf of a slideshow window that exists.
+void Program::ensureSlideshowLoaded() {}
+
+void Program::startNewSlideshow() {
+    if (slideshow_) {
+        return;
+    }
+    startSlideshow(kStandardDelayMs);
+}
+
+// After Enter nothing else is on screen, so closing the chooser ends the program.
+void Program::chooserClosed() {
+    platform_.programEnd.end();
+}
+
+}  // namespace app

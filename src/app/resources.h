@@ -1,0 +1,18 @@
+#pragma once
+// The program's own pictures and help text, compiled in.
+
+#include <string>
+
+#include "ui/resource_text.h"
+
+namespace app::resource {
+
+inline constexpr const char* background = ":/lumora/background.jpg";
+inline constexpr const char* icon = ":/lumora/icon-16.png";
+inline constexpr const char* helpText = ":/lumora/help.txt";
+
+inline std::string text(const char* path) {
+    return ui::resourceText(path);
+}
+
+}  // namespace app::resource

@@ -1,0 +1,81 @@
+#include "slideshow/duration.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace slideshow {
+namespace {
+
+// Rounds half away from zero, on the decimal value that the text shows.
+int64_t roundScaled(double value, double scale) {
+    return std::llround(value * scale);
+}
+
+double lastFourAsNumber(const std::string& text) {
+    return std::strtod(text.substr(text.size() - 4).c_str(), nullptr);
+}
+
+std::string twoDigits(int64_t value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%s%02lld", value < 0 ? "-" : "",
+                  static_cast<long long>(std::llabs(value)));
+    return buffer;
+}
+
+}  // namespace
+
+std::string formatFixed3(double value) {
+    const int64_t scaled = roundScaled(value, 1000.0);
+    const int64_t magnitude = std::llabs(scaled);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%s%02lld.%03lld", scaled < 0 ? "-" : "",
+                  static_cast<long long>(magnitude / 1000),
+                  static_cast<long long>(magnitude % 1000));
+    return buffer;
+}
+
+std::string formatTwoDigits(double value) {
+    return twoDigits(roundScaled(value, 1.0));
+}
+
+std::string remainingTime(int32_t intervalMs, int16_t remaining) {
+    if (remaining < 0) {
+        return "00:00:00";
+    }
+    const double secondsPerPicture = intervalMs > 900 ? intervalMs / 1000.0 : 0.95;
+    const float minutes = static_cast<float>(intervalMs > 900 ? secondsPerPicture * remaining / 60.0
+                                                              : remaining * 0.95 / 60.0);
+    const float hours = minutes / 60.0f;
+
+    const std::string hoursText = formatFixed3(hours);
+    const std::string minutesText = formatFixed3(lastFourAsNumber(hoursText) * 60.0);
+    const std::string secondsText = formatTwoDigits(lastFourAsNumber(minutesText) * 60.0);
+
+    return assembleTime(hoursText, minutesText, secondsText);
+}
+
+std::string assembleTime(const std::string& hoursText, const std::string& minutesText,
+                         const std::string& secondsText) {
+    // All the hour digits, so a hundred hours or more still reads right.
+    int64_t hh = std::strtoll(hoursText.substr(0, hoursText.size() - 4).c_str(), nullptr, 10);
+    int64_t mm = std::strtoll(minutesText.substr(0, 2).c_str(), nullptr, 10);
+    int64_t ss = std::strtoll(secondsText.c_str(), nullptr, 10);
+    if (ss >= 60) {
+        ss -= 60;
+        ++mm;
+    }
+    if (mm >= 60) {
+        mm -= 60;
+        ++hh;
+    }
+    return twoDigits(hh) + ":" + twoDigits(mm) + ":" + twoDigits(ss);
+}
+
+std::string durationCaption(int32_t intervalMs, int16_t count, int16_t slideIndex) {
+    const auto remaining = static_cast<int16_t>(count - slideIndex);
+    return "Slideshow will last approximately another " + remainingTime(intervalMs, remaining) +
+           " before it repeats.";
+}
+
+}  // namespace slideshow

@@ -1,0 +1,134 @@
+#include "slideshow/frm_main.h"
+
+#include "slideshow/fit.h"
+
+namespace slideshow {
+namespace {
+
+constexpr float kFilenameLabelLeft = 3000;
+constexpr float kFilenameLabelFromBottom = 400;
+
+}  // namespace
+
+std::string progressCaption(int16_t slideIndex) {
+    return "Displaying picture: " + std::to_string(static_cast<int32_t>(slideIndex) + 1);
+}
+
+std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
+                                         int firstDelayMs) {
+    return createAs<FrmMain>(platform, host, firstDelayMs);
+}
+
+FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
+    : form(platform, ui::Window::Border::None, "Slideshow Program"),
+      imgPictures(form),
+      lblTimer(form, "Slide Timer:  3000 milliseconds."),
+      lblDuration(form),
+      lblFilename(form),
+      Timer1(platform.clock, firstDelayMs, true),
+      skipTimer(platform.clock, 1000, false),
+      labelTimer(platform.clock, 1000, false),
+      platform_(platform),
+      host_(host) {
+    form.setBackground(ui::colour::menuText);
+    for (ui::Label* label : {&lblTimer, &lblDuration, &lblFilename}) {
+        label->setColours(ui::colour::highlightText, ui::colour::windowText);
+        label->setFont(ui::Font::sans(9.75f, true));
+        label->setVisible(false);
+        label->widget()->raise();  // drawn over the picture
+    }
+    lblTimer.move(3120, 120, 3300, 240);
+    lblTimer.setEnabled(false);
+    lblDuration.move(3120, 480, 0, 240);
+    lblDuration.setAutoSize(true);
+    lblFilename.setHeight(240);
+    lblFilename.setAutoSize(true);
+    wireHandlers();
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::wireHandlers() {
+    Timer1.onTick([this] { Timer1_Timer(); });
+    skipTimer.onTick([this] { skipTimer_Timer(); });
+    labelTimer.onTick([this] { labelTimer_Timer(); });
+    // The captions lie on the window: a click on them is a click on the slideshow.
+    form.onClick([this] { Form_Click(); });
+    imgPictures.onClick([this] { imgPictures_Click(); });
+    form.onKeyDown([this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); });
+    // Closing from the window manager ends the show as Esc does.
+    form.onCloseBox([this] { endProgram(); });
+}
+
+void FrmMain::Form_Load() {
+    int counter = 0;
+    do {
+        counter = platform_.pointer.show(false);
+    } while (counter >= -5);
+    imgPictures.setVisible(false);
+    const ui::Screen& screen = platform_.screen;
+    form.move(0, 0, screen.widthTwips, screen.heightTwips);
+    imgPictures.setPicture(platform_.loader.load(files.entry(slideIndex)).picture);
+    fitPicture();
+    lblFilename.move(kFilenameLabelLeft, screen.heightTwips - kFilenameLabelFromBottom);
+    imgPictures.setVisible(true);
+    showProgress = kTrue;
+    slideIndex = 0;
+}
+
+void FrmMain::show() {
+    form.show();
+    form.takeKeyboardFocus();
+}
+
+void FrmMain::unload() {
+    if (!loaded_) {
+        return;
+    }
+    loaded_ = false;
+    Timer1.setEnabled(false);
+    skipTimer.setEnabled(false);
+    labelTimer.setEnabled(false);
+    form.hide();
+}
+
+void FrmMain::fitPicture() {
+    ImageGeometry g{imgPictures.left(), imgPictures.top(), imgPictures.width(),
+                    imgPictures.height(), imgPictures.stretch()};
+    g = fitToScreen(g, platform_.screen.widthTwips, platform_.screen.heightTwips);
+    imgPictures.setStretch(g.stretch);
+    imgPictures.move(g.left, g.top, g.width, g.height);
+}
+
+void FrmMain::centre(ui::Label& label) {
+    label.move((platform_.screen.widthTwips - label.width()) / 2, label.top());
+}
+
+void FrmMain::writeProgress(ui::Label& label) {
+    label.setCaption(progressCaption(slideIndex));
+}
+
+void FrmMain::showFilenameLabel() {
+    lblFilename.setCaption(files.entry(slideIndex));
+    centre(lblFilename);
+    lblFilename.setVisible(true);
+}
+
+void FrmMain::startLabelTimer() {
+    labelTimer.setEnabled(true);
+    labelTicks = 0;
+}
+
+void FrmMain::startSkipTimer() {
+    skipTimer.setEnabled(true);
+    skipTicks = 0;
+}
+
+void FrmMain::showPointer() {
+    int counter = 0;
+    do {
+        counter = platform_.pointer.show(true);
+    } while (counter <= 5);
+}
+
+}  // namespace slideshow

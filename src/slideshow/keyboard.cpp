@@ -1,0 +1,160 @@
+// Keyboard commands: one table from key code to command. Modifiers are ignored.
+
+#include <array>
+#include <utility>
+
+#include "slideshow/frm_main.h"
+#include "ui/keys.h"
+
+namespace slideshow {
+namespace {
+
+constexpr int kShortestSteppableMs = 1500;
+constexpr int kLongestSteppableMs = 64000;
+constexpr int kDelayStepMs = 900;
+constexpr float kHiddenSize = 100;
+constexpr float kHiddenPosition = -3000;
+
+std::string delayCaption(int intervalMs) {
+    return "Slide Timer:  " + std::to_string(intervalMs) + " milliseconds.";
+}
+
+}  // namespace
+
+void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
+    using Command = void (FrmMain::*)();
+    static constexpr std::array<std::pair<int, Command>, 11> kCommands{{
+        {ui::key::Enter, &FrmMain::newSlideshow},
+        {ui::key::Escape, &FrmMain::endProgram},
+        {ui::key::Space, &FrmMain::pauseOrResume},
+        {ui::key::Left, &FrmMain::skipBackward},
+        {ui::key::Up, &FrmMain::shortenDelay},
+        {ui::key::Right, &FrmMain::skipForward},
+        {ui::key::Down, &FrmMain::lengthenDelay},
+        {ui::key::F6, &FrmMain::toggleProgress},
+        {ui::key::F7, &FrmMain::toggleDuration},
+        {ui::key::F8, &FrmMain::toggleFilename},
+        {ui::key::F12, &FrmMain::hideOrRestore},
+    }};
+    if (!loaded_ || platform_.programEnd.ended()) {
+        return;
+    }
+    for (const auto& [code, command] : kCommands) {
+        if (code == keyCode) {
+            auto keep = shared_from_this();  // Enter lets go of this window
+            (this->*command)();
+            return;
+        }
+    }
+}
+
+void FrmMain::shortenDelay() {
+    if (Timer1.interval() >= kShortestSteppableMs) {
+        Timer1.setInterval(Timer1.interval() - kDelayStepMs);
+    }
+    afterDelayChange();
+}
+
+void FrmMain::lengthenDelay() {
+    if (Timer1.interval() <= kLongestSteppableMs) {
+        Timer1.setInterval(Timer1.interval() + kDelayStepMs);
+    }
+    afterDelayChange();
+}
+
+void FrmMain::afterDelayChange() {
+    lblTimer.setCaption(delayCaption(Timer1.interval()));
+    centre(lblTimer);
+    lblTimer.setVisible(true);
+    startLabelTimer();
+    startSkipTimer();
+    calcDuration();
+}
+
+void FrmMain::pauseOrResume() {
+    if (paused == kFalse) {
+        paused = kTrue;
+        Timer1.setEnabled(false);
+        lblTimer.setCaption("SlideShow Paused.");
+        centre(lblTimer);
+        lblTimer.setVisible(true);
+    } else {
+        paused = kFalse;
+        Timer1.setEnabled(true);
+        lblTimer.setVisible(false);
+        startLabelTimer();
+    }
+}
+
+void FrmMain::skipBackward() {
+    if (slideIndex > 0) {
+        --slideIndex;
+        writeProgress(lblTimer);
+        startSkipTimer();
+    }
+    if (showFilename) {
+        showFilenameLabel();
+    }
+}
+
+void FrmMain::skipForward() {
+    if (slideIndex < INT16_MAX) {
+        ++slideIndex;  // no test against the playlist: the next tick starts over past its end
+    }
+    writeProgress(lblTimer);
+    startSkipTimer();
+    if (showFilename) {
+        showFilenameLabel();
+    }
+}
+
+void FrmMain::toggleProgress() {
+    if (showProgress == kFalse) {
+        showProgress = kTrue;
+        writeProgress(lblTimer);
+        centre(lblTimer);
+        lblTimer.setVisible(true);
+    } else {
+        showProgress = kFalse;
+        lblTimer.setVisible(false);
+    }
+}
+
+void FrmMain::toggleDuration() {
+    lblDuration.setVisible(!lblDuration.visible());
+}
+
+void FrmMain::toggleFilename() {
+    if (showFilename == kFalse) {
+        showFilename = kTrue;
+        showFilenameLabel();
+    } else {
+        showFilename = kFalse;
+        lblFilename.setVisible(false);
+    }
+}
+
+void FrmMain::hideOrRestore() {
+    const ui::Screen& screen = platform_.screen;
+    if (form.width() == kHiddenSize) {
+        form.move(0, 0, screen.widthTwips, screen.heightTwips);
+        Timer1.setEnabled(true);
+    } else {
+        form.move(kHiddenPosition, kHiddenPosition, kHiddenSize, kHiddenSize);
+        Timer1.setEnabled(false);
+        form.takeKeyboardFocus();  // so that F12 still reaches this window
+    }
+}
+
+void FrmMain::endProgram() {
+    platform_.programEnd.end();
+}
+
+void FrmMain::newSlideshow() {
+    showPointer();
+    host_.showChooser();
+    host_.unloadSlideshow();
+    unload();
+}
+
+}  // namespace slideshow

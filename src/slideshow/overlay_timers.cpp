@@ -1,0 +1,57 @@
+// The two one-second timers that finish a command, the clicks that end the show, and the
+// remaining-time estimate.
+
+#include "slideshow/duration.h"
+#include "slideshow/frm_main.h"
+
+namespace slideshow {
+
+// Hides a notice a second after it was written, unless the progress caption is to stay.
+void FrmMain::labelTimer_Timer() {
+    if (showProgress != 0) {
+        labelTimer.setEnabled(false);
+        labelTicks = 0;
+    } else if (labelTicks == 0) {
+        lblTimer.setVisible(false);
+        ++labelTicks;
+    } else if (labelTicks == 1) {
+        lblTimer.setVisible(false);
+        labelTimer.setEnabled(false);
+        labelTicks = 0;
+    }
+}
+
+// Holds the slide timer for a second after a skip or a delay change, then starts it afresh.
+void FrmMain::skipTimer_Timer() {
+    if (skipTicks == 0) {
+        Timer1.setEnabled(false);
+        ++skipTicks;
+    } else if (skipTicks == 1) {
+        Timer1.setEnabled(true);
+        skipTicks = 0;
+        skipTimer.setEnabled(false);
+    }
+}
+
+void FrmMain::Form_Click() {
+    showPointerAndEnd();
+}
+
+void FrmMain::imgPictures_Click() {
+    showPointerAndEnd();
+}
+
+void FrmMain::showPointerAndEnd() {
+    showPointer();
+    platform_.programEnd.end();
+}
+
+void FrmMain::calcDuration() {
+    if (!lblDuration.visible()) {
+        return;
+    }
+    lblDuration.setCaption(durationCaption(Timer1.interval(), files.count(), slideIndex));
+    centre(lblDuration);
+}
+
+}  // namespace slideshow

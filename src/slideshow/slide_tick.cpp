@@ -1,0 +1,109 @@
+// The slide tick: refill the playlist at its end, write the captions, then load, fit and show
+// the next picture.
+
+#include <exception>
+
+#include "playlist/module1.h"
+#include "slideshow/frm_main.h"
+
+namespace slideshow {
+namespace {
+
+// The position never passes the 16-bit maximum; the next tick starts over from there.
+void advance(int16_t& index) {
+    if (index < INT16_MAX) {
+        ++index;
+    }
+}
+
+}  // namespace
+
+void FrmMain::Timer1_Timer() {
+    if (!loaded_) {
+        return;
+    }
+    auto keep = shared_from_this();  // pending events may unload the window meanwhile
+    if (slideIndex >= files.count() && !refillPlaylist()) {
+        return;
+    }
+    imgPictures.setStretch(false);
+    if (showProgress) {
+        writeProgress(lblTimer);
+        centre(lblTimer);
+        lblTimer.setVisible(true);
+    } else {
+        lblTimer.setVisible(false);
+    }
+    if (showFilename) {
+        showFilenameLabel();
+    } else {
+        lblFilename.setVisible(false);
+    }
+    calcDuration();
+    imgPictures.setVisible(false);
+    showPicture();
+}
+
+// Scans the chooser's selected folder onto the end of the playlist. A failure leaves a notice
+// in the status label until the next tick, which tries again.
+bool FrmMain::refillPlaylist() {
+    const FolderChoice choice = host_.selectedFolder();
+    if (!loaded_ || platform_.programEnd.ended()) {
+        return false;  // a key handled while the chooser loaded ended this show
+    }
+    std::string failure = choice.error;
+    if (choice.ok) {
+        const Module1::ScanResult scan =
+            Module1::scanFolders(choice.folder, host_.fileList(), files, host_.listFilePath());
+        if (scan.ok) {
+            slideIndex = 0;
+            return true;
+        }
+        failure = scan.message;
+    }
+    lblTimer.setCaption(failure);
+    centre(lblTimer);
+    lblTimer.setVisible(true);
+    return false;
+}
+
+void FrmMain::showPicture() {
+    const std::string entry = files.entry(slideIndex);
+    const ui::Screen& screen = platform_.screen;
+    ui::LoadResult loaded = platform_.loader.load(entry, screen.toPixels(screen.widthTwips),
+                                                  screen.toPixels(screen.heightTwips));
+    if (!loaded.ok) {
+        showUnreadableNotice(entry);
+    }
+    imgPictures.setPicture(std::move(loaded.picture));
+    try {
+        fitPicture();
+        imgPictures.setVisible(true);
+        advance(slideIndex);
+    } catch (const std::exception&) {
+        showFallbackDisplay();
+    }
+}
+
+void FrmMain::showUnreadableNotice(const std::string& entry) {
+    lblTimer.setCaption(entry + " was unreadable!");
+    advance(slideIndex);
+    centre(lblTimer);
+    lblTimer.setVisible(true);
+    startLabelTimer();
+}
+
+// When fitting fails the picture is stretched over the whole screen.
+void FrmMain::showFallbackDisplay() {
+    const ui::Screen& screen = platform_.screen;
+    imgPictures.setHeight(screen.heightTwips);
+    imgPictures.setWidth(screen.widthTwips);
+    imgPictures.move(0, 0);
+    imgPictures.setVisible(true);
+    advance(slideIndex);
+    if (slideIndex == files.count()) {
+        slideIndex = 0;
+    }
+}
+
+}  // namespace slideshow

@@ -1,0 +1,30 @@
+#pragma once
+// The file list control's model: the plain files of one folder, hidden ones left out, in name
+// order. The chooser draws it; the folder scan lists every folder through it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class FileList {
+  public:
+    // Points the list at a folder (a trailing '/' is accepted). A folder that does not exist or
+    // cannot be read is a failure: the list keeps its previous folder and `error` says why.
+    bool setPath(const std::string& folder, std::string* error);
+
+    // The folder as the control reports it: no trailing '/', except for the root "/".
+    const std::string& path() const { return path_; }
+    int16_t listCount() const;
+    std::string list(int index) const;  // empty text outside 0..listCount()-1
+
+    std::function<void()> onChanged;  // the widget that draws the list redraws itself
+
+  private:
+    std::string path_;
+    std::vector<std::string> names_;
+};
+
+}  // namespace ui

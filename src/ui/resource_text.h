@@ -1,0 +1,10 @@
+#pragma once
+// Text compiled into the program as a resource.
+
+#include <string>
+
+namespace ui {
+
+std::string resourceText(const std::string& path);  // empty when there is no such resource
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#include "ui/screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace ui {
+
+Screen Screen::fromPixels(int width, int height, float dpi) {
+    Screen s;
+    s.twipsPerPixel = 1440.0f / dpi;
+    s.widthTwips = static_cast<float>(width) * s.twipsPerPixel;
+    s.heightTwips = static_cast<float>(height) * s.twipsPerPixel;
+    return s;
+}
+
+Screen Screen::primary() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return fromPixels(1024, 768);
+    }
+    const QRect g = screen->geometry();
+    const double dpi = screen->logicalDotsPerInch();
+    return fromPixels(g.width(), g.height(), dpi > 0 ? static_cast<float>(dpi) : 96.0f);
+}
+
+// Fractions of a pixel round to the nearest whole pixel.
+int Screen::toPixels(float twips) const {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+}  // namespace ui

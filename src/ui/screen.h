@@ -1,0 +1,19 @@
+#pragma once
+// The screen in twips (1/1440 inch) and the one place where twips become device pixels.
+
+namespace ui {
+
+struct Screen {
+    float widthTwips = 0;
+    float heightTwips = 0;
+    float twipsPerPixel = 15;  // 1440 / logical dots per inch: 15 at 96 dpi
+
+    static Screen fromPixels(int width, int height, float dpi = 96.0f);
+    // The primary screen's whole geometry (not just the work area).
+    static Screen primary();
+
+    int toPixels(float twips) const;
+    float toTwips(int pixels) const { return static_cast<float>(pixels) * twipsPerPixel; }
+};
+
+}  // namespace ui

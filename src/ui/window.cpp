@@ -1,0 +1,185 @@
+#include "ui/window.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "ui/keys.h"
+#include "ui/window_widget.h"
+
+namespace ui {
+
+void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    auto handler = keyHandler;
+    const int code = keyCodeFromQt(event->key());
+    if (!handler || code == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    handler(code, modifierMaskFromQt(event->modifiers().toInt()));
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
+    auto handler = clickHandler;
+    if (handler && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
+        handler();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* event) {
+    auto handler = closeHandler;
+    if (handler) {
+        event->ignore();  // the owner decides what closing means
+        handler();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void WindowWidget::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (background.isNull()) {
+        return;
+    }
+    // One picture pixel per device pixel, from the top-left corner, never scaled.
+    QImage picture = background;
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+Window::Window(const Platform& platform, Border border, const std::string& caption)
+    : platform_(platform), border_(border), widget_(new WindowWidget) {
+    widget_->setWindowTitle(QString::fromStdString(caption));
+    widget_->setFocusPolicy(Qt::StrongFocus);
+    widget_->setAutoFillBackground(true);
+    switch (border_) {
+        case Border::None:
+            widget_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+            outerSize_ = false;
+            break;
+        case Border::FixedTool:
+            widget_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                    Qt::MSWindowsFixedSizeDialogHint);
+            break;
+        case Border::Sizable:
+            widget_->setWindowFlags(Qt::Window);
+            break;
+    }
+}
+
+Window::~Window() {
+    if (widget_) {
+        widget_->clearHandlers();
+        widget_->hide();
+        widget_->deleteLater();
+    }
+}
+
+QWidget* Window::host() {
+    return widget_;
+}
+
+std::string Window::caption() const {
+    return widget_->windowTitle().toStdString();
+}
+
+void Window::setBackground(Rgb colour) {
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(colour));
+    widget_->setPalette(palette);
+}
+
+void Window::setBackgroundPicture(const std::string& resourcePath) {
+    widget_->background = QImage(QString::fromStdString(resourcePath));
+    widget_->update();
+}
+
+void Window::setIcon(const std::string& resourcePath) {
+    widget_->setWindowIcon(QIcon(QString::fromStdString(resourcePath)));
+}
+
+void Window::move(float left, float top, float width, float height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    outerSize_ = border_ != Border::None;
+    applyGeometry();
+}
+
+void Window::resize(float width, float height) {
+    move(left_, top_, width, height);
+}
+
+void Window::setClientSize(float width, float height) {
+    width_ = width;
+    height_ = height;
+    outerSize_ = false;
+    applyGeometry();
+}
+
+void Window::centreOnScreen() {
+    left_ = (screen().widthTwips - width_) / 2;
+    top_ = (screen().heightTwips - height_) / 2;
+    applyGeometry();
+}
+
+void Window::applyGeometry() {
+    const Screen& s = screen();
+    int w = s.toPixels(width_);
+    int h = s.toPixels(height_);
+    if (outerSize_ && widget_->isVisible()) {
+        // A window manager's frame counts in the outer size.
+        const QSize frame = widget_->frameGeometry().size() - widget_->size();
+        w -= frame.width();
+        h -= frame.height();
+    }
+    widget_->move(s.toPixels(left_), s.toPixels(top_));
+    widget_->resize(std::max(1, w), std::max(1, h));
+    if (border_ == Border::FixedTool) {
+        widget_->setFixedSize(widget_->size());
+    }
+}
+
+void Window::show() {
+    widget_->show();
+    if (outerSize_) {
+        applyGeometry();  // the frame is known only once the window is shown
+    }
+}
+
+void Window::hide() {
+    widget_->hide();
+}
+
+bool Window::visible() const {
+    return widget_->isVisible();
+}
+
+void Window::takeKeyboardFocus() {
+    widget_->activateWindow();
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+bool Window::hasKeyboardFocus() const {
+    return widget_->hasFocus();
+}
+
+void Window::onKeyDown(std::function<void(int, int)> handler) {
+    widget_->keyHandler = std::move(handler);
+}
+
+void Window::onClick(std::function<void()> handler) {
+    widget_->clickHandler = std::move(handler);
+}
+
+void Window::onCloseBox(std::function<void()> handler) {
+    widget_->closeHandler = std::move(handler);
+}
+
+}  // namespace ui

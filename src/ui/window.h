@@ -1,0 +1,79 @@
+#pragma once
+// A top-level window with twips geometry. Controls are placed on a window or on a frame inside
+// it (both are containers). Destroying a Window object removes its widget safely, even from
+// inside one of the window's own event handlers.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "ui/platform.h"
+#include "ui/style.h"
+
+namespace ui {
+
+class Container {
+  public:
+    virtual ~Container() = default;
+    virtual QWidget* host() = 0;
+    virtual const Screen& screen() const = 0;
+};
+
+class WindowWidget;
+
+class Window : public Container {
+  public:
+    enum class Border { None, Sizable, FixedTool };
+
+    Window(const Platform& platform, Border border, const std::string& caption);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    QWidget* host() override;
+    const Screen& screen() const override { return platform_.screen; }
+    const Platform& platform() const { return platform_; }
+
+    std::string caption() const;
+    void setBackground(Rgb colour);
+    // Drawn at its natural size from the top-left corner, clipped, under the controls.
+    void setBackgroundPicture(const std::string& resourcePath);
+    void setIcon(const std::string& resourcePath);
+
+    // Outer geometry in twips (for a borderless window the same as the client area).
+    void move(float left, float top, float width, float height);
+    void resize(float width, float height);
+    void setClientSize(float width, float height);
+    void centreOnScreen();
+    float left() const { return left_; }
+    float top() const { return top_; }
+    float width() const { return width_; }
+    float height() const { return height_; }
+
+    void show();
+    void hide();
+    bool visible() const;
+    void takeKeyboardFocus();
+    bool hasKeyboardFocus() const;
+
+    // Handlers: key presses (key code and modifier mask), a click on the window's own surface
+    // and the close box. Without a close handler the close box just closes.
+    void onKeyDown(std::function<void(int, int)> handler);
+    void onClick(std::function<void()> handler);
+    void onCloseBox(std::function<void()> handler);
+
+  private:
+    void applyGeometry();
+
+    Platform platform_;
+    Border border_;
+    QPointer<WindowWidget> widget_;
+    float left_ = 0;
+    float top_ = 0;
+    float width_ = 0;
+    float height_ = 0;
+    bool outerSize_ = true;
+};
+
+}  // namespace ui

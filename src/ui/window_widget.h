@@ -1,0 +1,33 @@
+#pragma once
+// The Qt side of a Window: paints the background, forwards keys, clicks and the close box.
+// Handlers are copied before they run, so a handler may destroy its own window.
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+class WindowWidget : public QWidget {
+  public:
+    WindowWidget() = default;
+
+    std::function<void(int, int)> keyHandler;
+    std::function<void()> clickHandler;
+    std::function<void()> closeHandler;
+    QImage background;
+
+    void clearHandlers() {
+        keyHandler = nullptr;
+        clickHandler = nullptr;
+        closeHandler = nullptr;
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace ui

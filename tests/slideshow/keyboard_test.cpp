@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "slideshow_fixture.h"
+#include "ui/keys.h"
+
+namespace {
+
+namespace key = ui::key;
+using Keys = testing_support::SlideshowTest;
+
+TEST_F(Keys, UpAndDownStepTheDelayWithinTheirBounds) {
+    const struct {
+        int key, from, to;
+    } cases[] = {
+        {key::Up, 7000, 6100},     {key::Up, 1600, 700},      {key::Up, 1500, 600},
+        {key::Up, 1499, 1499},     {key::Up, 700, 700},       {key::Down, 7000, 7900},
+        {key::Down, 64000, 64900}, {key::Down, 64001, 64001}, {key::Down, 64900, 64900},
+    };
+    for (const auto& c : cases) {
+        auto& w = open(c.from);
+        w.Form_KeyDown(c.key, 0);
+        EXPECT_EQ(w.Timer1.interval(), c.to) << c.key << " from " << c.from;
+        // The notice, both timers and the estimate, whether or not the delay changed.
+        EXPECT_EQ(w.lblTimer.caption(), "Slide Timer:  " + std::to_string(c.to) + " milliseconds.");
+        EXPECT_TRUE(w.lblTimer.visible());
+        EXPECT_FLOAT_EQ(w.lblTimer.left(), (kScreenW - 3300) / 2);
+        EXPECT_TRUE(w.skipTimer.enabled());
+        EXPECT_TRUE(w.labelTimer.enabled());
+    }
+}
+
+TEST_F(Keys, RepeatedUpFromTheStartingDelay) {
+    auto& w = open();
+    std::vector<int> delays;
+    for (int i = 0; i < 8; ++i) {
+        w.Form_KeyDown(key::Up, 0);
+        delays.push_back(w.Timer1.interval());
+    }
+    EXPECT_EQ(delays, (std::vector<int>{6100, 5200, 4300, 3400, 2500, 1600, 700, 700}));
+}
+
+TEST_F(Keys, DelayChangeRecomputesTheEstimateWhenShown) {
+    auto& w = open();
+    for (int i = 0; i < 100; ++i) {
+        w.files.append("/x/" + std::to_string(i) + ".jpg");
+    }
+    w.Form_KeyDown(key::F7, 0);
+    EXPECT_EQ(w.lblDuration.caption(), "");  // shown, never computed
+    w.Form_KeyDown(key::Up, 0);
+    EXPECT_NE(w.lblDuration.caption().find("00:10:08"), std::string::npos)
+        << w.lblDuration.caption();
+}
+
+TEST_F(Keys, SpacePausesAndResumes) {
+    auto& w = open();
+    w.Form_KeyDown(key::Space, 0);
+    EXPECT_EQ(w.paused, -1);
+    EXPECT_FALSE(w.Timer1.enabled());
+    EXPECT_EQ(w.lblTimer.caption(), "SlideShow Paused.");
+    EXPECT_TRUE(w.lblTimer.visible());
+    EXPECT_FALSE(w.labelTimer.enabled());
+    after(60000);
+    EXPECT_EQ(host.folderReads, 0);
+    w.Form_KeyDown(key::Space, 0);
+    EXPECT_EQ(w.paused, 0);
+    EXPECT_TRUE(w.Timer1.enabled());
+    EXPECT_FALSE(w.lblTimer.visible());
+    EXPECT_TRUE(w.labelTimer.enabled());
+    after(7000);  // the delay counts anew from the resume
+    EXPECT_EQ(host.folderReads, 1);
+}
+
+TEST_F(Keys, LeftStopsAtZeroButStillRefreshesTheFilename) {
+    const std::string a = picture("a.bmp");
+    auto& w = open();
+    after(7000);
+    w.Form_KeyDown(key::Left, 0);
+    EXPECT_EQ(w.slideIndex, 0);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+    EXPECT_TRUE(w.skipTimer.enabled());
+
+    after(2000);
+    w.showFilename = -1;
+    w.lblTimer.setCaption("untouched");
+    w.Form_KeyDown(key::Left, 0);
+    EXPECT_EQ(w.slideIndex, 0);
+    EXPECT_EQ(w.lblTimer.caption(), "untouched");
+    EXPECT_FALSE(w.skipTimer.enabled());
+    EXPECT_EQ(w.lblFilename.caption(), a);
+    EXPECT_TRUE(w.lblFilename.visible());
+}
+
+TEST_F(Keys, RightPastTheEndEmptiesTheFilenameAndTheNextTickStartsOver) {
+    picture("a.bmp");
+    picture("b.bmp");
+    auto& w = open();
+    after(14000);  // b on screen, index 2 = end
+    w.showFilename = -1;
+    const float left = w.lblTimer.left();
+    w.lblTimer.setVisible(false);
+    w.Form_KeyDown(key::Right, 0);
+    EXPECT_EQ(w.slideIndex, 3);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 4");
+    EXPECT_FALSE(w.lblTimer.visible());  // written without showing or centring
+    EXPECT_FLOAT_EQ(w.lblTimer.left(), left);
+    EXPECT_EQ(w.lblFilename.caption(), "");
+    after(2000 + 7000);
+    EXPECT_EQ(w.files.count(), 4);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+TEST_F(Keys, RightStopsAtTheSixteenBitLimit) {
+    auto& w = open();
+    w.slideIndex = 32767;
+    w.Form_KeyDown(key::Right, 0);
+    EXPECT_EQ(w.slideIndex, 32767);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 32768");
+}
+
+TEST_F(Keys, TogglesForTheThreeCaptions) {
+    auto& w = open();
+    w.Form_KeyDown(key::F6, 0);
+    EXPECT_EQ(w.showProgress, 0);
+    EXPECT_FALSE(w.lblTimer.visible());
+    w.Form_KeyDown(key::F6, 0);
+    EXPECT_EQ(w.showProgress, -1);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+    EXPECT_TRUE(w.lblTimer.visible());
+
+    w.Form_KeyDown(key::F7, 0);
+    EXPECT_TRUE(w.lblDuration.visible());
+    EXPECT_EQ(w.lblDuration.caption(), "");
+    w.Form_KeyDown(key::F7, 0);
+    EXPECT_FALSE(w.lblDuration.visible());
+
+    w.Form_KeyDown(key::F8, 0);
+    EXPECT_EQ(w.showFilename, -1);
+    EXPECT_TRUE(w.lblFilename.visible());
+    w.Form_KeyDown(key::F8, 0);
+    EXPECT_EQ(w.showFilename, 0);
+    EXPECT_FALSE(w.lblFilename.visible());
+}
+
+TEST_F(Keys, F12HidesOffScreenAndRestores) {
+    auto& w = open();
+    w.Form_KeyDown(key::F12, 0);
+    EXPECT_FLOAT_EQ(w.form.left(), -3000);
+    EXPECT_FLOAT_EQ(w.form.top(), -3000);
+    EXPECT_FLOAT_EQ(w.form.width(), 100);
+    EXPECT_FLOAT_EQ(w.form.height(), 100);
+    EXPECT_FALSE(w.Timer1.enabled());
+    w.Form_KeyDown(key::F12, 0);
+    EXPECT_FLOAT_EQ(w.form.left(), 0);
+    EXPECT_FLOAT_EQ(w.form.width(), kScreenW);
+    EXPECT_FLOAT_EQ(w.form.height(), kScreenH);
+    EXPECT_TRUE(w.Timer1.enabled());
+}
+
+TEST_F(Keys, SkipWhileHiddenRunsTheShowOnOffScreen) {
+    auto& w = open();
+    w.Form_KeyDown(key::F12, 0);
+    w.Form_KeyDown(key::Right, 0);
+    after(2000);
+    EXPECT_TRUE(w.Timer1.enabled());
+    EXPECT_FLOAT_EQ(w.form.width(), 100);
+}
+
+TEST_F(Keys, ModifiersAreIgnoredAndOtherKeysDoNothing) {
+    auto& w = open();
+    w.Form_KeyDown(key::Up, ui::modifier::Shift | ui::modifier::Ctrl);
+    EXPECT_EQ(w.Timer1.interval(), 6100);
+    for (const int other : {65, 112, 9, 46, 0}) {
+        w.Form_KeyDown(other, ui::modifier::Alt);
+    }
+    EXPECT_EQ(w.Timer1.interval(), 6100);
+    EXPECT_EQ(w.slideIndex, 0);
+    EXPECT_FALSE(env.programEnd.ended());
+}
+
+TEST_F(Keys, EscEndsTheProgram) {
+    auto& w = open();
+    w.Form_KeyDown(key::Escape, 0);
+    EXPECT_TRUE(env.programEnd.ended());
+    after(7000);
+    EXPECT_EQ(host.folderReads, 0);  // no further tick
+}
+
+TEST_F(Keys, EnterShowsPointerAndChooserAndUnloads) {
+    auto& w = open();
+    w.Form_KeyDown(key::Enter, 0);
+    EXPECT_EQ(env.pointer.value(), 6);
+    EXPECT_EQ(host.chooserShown, 1);
+    EXPECT_EQ(host.unloads, 1);
+    EXPECT_FALSE(w.loaded());
+    EXPECT_FALSE(w.form.visible());
+    after(7000);
+    EXPECT_EQ(host.folderReads, 0);
+}
+
+TEST_F(Keys, RealKeyPressesReachTheWindow) {
+    auto& w = open();
+    QWidget* surface = w.form.host();
+    QTest::keyClick(surface, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(w.Timer1.interval(), 6100);
+    QTest::keyClick(surface, Qt::Key_Space);
+    EXPECT_EQ(w.paused, -1);
+    QTest::keyClick(surface, Qt::Key_F8);
+    EXPECT_EQ(w.showFilename, -1);
+    QTest::keyClick(surface, Qt::Key_Return);
+    EXPECT_EQ(host.chooserShown, 1);
+}
+
+TEST_F(Keys, AutoRepeatRepeatsTheCommand) {
+    auto& w = open();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(w.form.host(), &press);
+    QCoreApplication::sendEvent(w.form.host(), &press);
+    EXPECT_EQ(w.Timer1.interval(), 8800);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// A slideshow window on the manual clock and offscreen widgets, with a stand-in for the rest of
+// the program that hands out a fixture folder.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "slideshow/frm_main.h"
+#include "support/temp_tree.h"
+#include "support/test_platform.h"
+
+namespace testing_support {
+
+class FakeShowHost : public slideshow::ShowHost {
+  public:
+    slideshow::FolderChoice selectedFolder() override {
+        ++folderReads;
+        if (duringRead) {
+            duringRead();
+        }
+        if (!folderError.empty()) {
+            return {false, {}, folderError};
+        }
+        return {true, folder, {}};
+    }
+    ui::FileList& fileList() override { return File1; }
+    std::string listFilePath() override { return listFile; }
+    void showChooser() override { ++chooserShown; }
+    void unloadSlideshow() override { ++unloads; }
+
+    std::string folder;
+    std::string folderError;
+    std::string listFile;
+    std::function<void()> duringRead;
+    ui::FileList File1;
+    int folderReads = 0;
+    int chooserShown = 0;
+    int unloads = 0;
+};
+
+// Screen 1280 x 1024 pixels: 19200 x 15360 twips.
+class SlideshowTest : public ::testing::Test {
+  protected:
+    static constexpr float kScreenW = 19200;
+    static constexpr float kScreenH = 15360;
+
+    SlideshowTest() {
+        host.folder = tree.folder("pictures");
+        host.listFile = tree.path("cache/TEST.TXT");
+    }
+    ~SlideshowTest() override {
+        window.reset();
+        TestPlatform::flushDeletes();
+    }
+
+    slideshow::FrmMain& open(int firstDelayMs = 7000) {
+        window = slideshow::FrmMain::create(env.platform(), host, firstDelayMs);
+        window->show();
+        return *window;
+    }
+    // Moves the manual clock on, running every tick that falls due.
+    void after(int64_t ms) { env.clock.advance(ms); }
+    std::string picture(const std::string& name, int w = 64, int h = 48) {
+        return tree.picture("pictures/" + name, w, h);
+    }
+
+    TestPlatform env;
+    TempTree tree;
+    FakeShowHost host;
+    std::shared_ptr<slideshow::FrmMain> window;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,35 @@
+#pragma once
+// A platform for tests: a manual clock, a pointer counter, a screen of the test's choosing and a
+// program end that only records that it was called.
+
+#include <QCoreApplication>
+
+#include "ui/clock.h"
+#include "ui/picture_loader.h"
+#include "ui/platform.h"
+#include "ui/pointer.h"
+#include "ui/screen.h"
+
+namespace testing_support {
+
+struct TestPlatform {
+    explicit TestPlatform(int screenWidthPx = 1280, int screenHeightPx = 1024)
+        : screen(ui::Screen::fromPixels(screenWidthPx, screenHeightPx)) {}
+    ~TestPlatform() { flushDeletes(); }
+
+    ui::Platform platform() { return {clock, pointer, screen, loader, programEnd}; }
+
+    // Runs posted events, widget deletions included.
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    ui::ManualClock clock;
+    ui::PointerCounter pointer;
+    ui::Screen screen;
+    ui::PictureLoader loader;
+    ui::ProgramEnd programEnd{clock};
+};
+
+}  // namespace testing_support
