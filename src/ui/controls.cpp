@@ -1,6 +1,5 @@
 #include "ui/controls.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,10 +15,12 @@
 
 namespace ui {
 
+// Liberation Sans stands in for the classic dialog font: the desktop's usual sans-serif is too
+// wide for captions laid out at fixed positions.
 QFont toQFont(const Font& font) {
-    QFont f = font.family == Font::Family::Serif
-                  ? QFont(QStringLiteral("Liberation Serif"))
-                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont f(font.family == Font::Family::Serif ? QStringLiteral("Liberation Serif")
+                                               : QStringLiteral("Liberation Sans"));
+    f.setStyleHint(font.family == Font::Family::Serif ? QFont::Serif : QFont::SansSerif);
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
     return f;

@@ -27,8 +27,8 @@ struct Font {
     float points = 8.25f;
     bool bold = false;
 
-    // The desktop's sans-serif stands in for the classic dialog font, Liberation Serif for the
-    // classic serif (metric-compatible).
+    // Liberation Sans stands in for the classic dialog font, Liberation Serif for the classic
+    // serif (metric-compatible).
     static Font sans(float points, bool bold = false) { return {Family::Sans, points, bold}; }
     static Font serif(float points, bool bold = false) { return {Family::Serif, points, bold}; }
 };

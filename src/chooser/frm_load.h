@@ -1,0 +1,70 @@
+#pragma once
+// The folder chooser: a drive list, a directory list and the opened folder's files, the
+// slideshow's key help, and Ok to start a new slideshow from the selected folder. Created hidden.
+//
+// The key help labels, Labels[0] being Label1: Label1..Label10 are the left half row by row,
+// key then action (Esc:, End Program, Enter:, ...); Label11..Label20 the right half the same way
+// (F6:, Show/Hide File Progress, F7:, ...).
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "ui/controls.h"
+#include "ui/dir_list.h"
+#include "ui/drive_list.h"
+#include "ui/file_list.h"
+#include "ui/file_list_box.h"
+#include "ui/platform.h"
+#include "ui/window.h"
+
+namespace chooser {
+
+// What the chooser asks of the rest of the program.
+class ChooserHost {
+  public:
+    virtual ~ChooserHost() = default;
+    virtual void ensureSlideshowLoaded() = 0;
+    virtual void startNewSlideshow() = 0;  // after Ok; the chooser is hidden by then
+    virtual void chooserClosed() = 0;      // the close box
+};
+
+class FrmLoad {
+  public:
+    static constexpr int kLabelCount = 20;
+
+    // Builds the window with `startFolder` opened, lets pending events run, has the host load
+    // the slideshow and leaves the chooser hidden. A start folder that cannot be opened gives
+    // nullptr, and `error` names the folder and the reason.
+    static std::unique_ptr<FrmLoad> create(const ui::Platform& platform, ChooserHost& host,
+                                           const std::string& startFolder, std::string* error);
+
+    std::string selectedFolder() const { return Dir1.list(Dir1.listIndex()); }
+    ui::FileList& fileList() { return File1; }
+
+    void show() { form.show(); }
+    void hide() { form.hide(); }
+    bool visible() const { return form.visible(); }
+
+    // The window and its controls, in creation order.
+    ui::Window form;
+    ui::DriveList Drive1;
+    ui::DirList Dir1;
+    ui::FileList File1;
+    ui::FileListBox File1Box;
+    ui::Frame Frame1;
+    std::array<std::unique_ptr<ui::Label>, kLabelCount> Labels;
+    ui::Button cmdOk;
+
+  private:
+    FrmLoad(const ui::Platform& platform, ChooserHost& host);
+
+    bool formLoad(const std::string& startFolder, std::string* error);
+    void dir1Change();
+    void drive1Change();
+    void cmdOkClick();
+
+    ChooserHost& host_;
+};
+
+}  // namespace chooser

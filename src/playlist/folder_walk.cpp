@@ -1,0 +1,119 @@
+#include "playlist/folder_walk.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ui/folder_reader.h"
+
+namespace Module1 {
+
+namespace {
+
+// A level-1 folder and the names of its subfolders (record i of pass 2).
+struct Level1 {
+    std::string path;
+    std::vector<std::string> names;
+};
+
+ScanResult failure(std::string message) {
+    return {false, std::move(message)};
+}
+
+ScanResult tableFull(const std::string& folder) {
+    return failure("The folder table is full at " + folder +
+                   ": the first two levels hold too many folders to scan");
+}
+
+bool breaksLine(const std::string& name) {
+    return name.find_first_of("\r\n") != name.npos;
+}
+
+// The subfolders of `folder` that fit on one line of the list file. A folder that cannot be
+// opened (no permission, like lost+found) counts as empty; one that has vanished is a failure,
+// except the start folder, whose absence the collecting pass reports.
+bool listSubfolders(const std::string& folder, bool missingIsEmpty, ui::FolderEntries& entries,
+                    std::string* error) {
+    switch (ui::readFolder(folder, entries, error, ui::Listing::FoldersOnly)) {
+        case ui::ReadStatus::Ok:
+            break;
+        case ui::ReadStatus::Unreadable:
+            return true;
+        case ui::ReadStatus::Missing:
+            if (missingIsEmpty) {
+                return true;
+            }
+            *error = "Scan stopped, a folder has vanished. " + *error;
+            return false;
+    }
+    auto& names = entries.folders;
+    names.erase(std::remove_if(names.begin(), names.end(), breaksLine), names.end());
+    return true;
+}
+
+}  // namespace
+
+ScanResult walkFolders(const std::string& start, ListFileWriter& out) {
+    ui::FolderEntries entries;
+    std::string error;
+
+    // Pass 1: record 0 holds the level-1 names in slots 0, 1, ...
+    if (!listSubfolders(start, true, entries, &error)) {
+        return failure(error);
+    }
+    std::vector<Level1> level1;
+    level1.reserve(entries.folders.size());
+    for (std::string& name : entries.folders) {
+        if (level1.size() >= kTableSize) {
+            return tableFull(start);
+        }
+        out.writeLine(start, name);
+        level1.push_back({start + name + '/', {}});
+    }
+
+    // Pass 2: records 1..L1 hold the level-2 names in slots 1, 2, ...
+    for (size_t i = 1; i <= level1.size(); ++i) {
+        Level1& record = level1[i - 1];
+        if (i >= kTableSize) {
+            return tableFull(record.path);
+        }
+        if (!listSubfolders(record.path, false, entries, &error)) {
+            return failure(error);
+        }
+        if (entries.folders.size() >= kTableSize) {
+            return tableFull(record.path);
+        }
+        record.names = std::move(entries.folders);
+    }
+
+    // Pass 3: one record per listing, the level-1 folder itself first, then each level-2 one.
+    size_t next = level1.size() + 1;
+    std::string folder;
+    for (Level1& record : level1) {
+        for (size_t k = 0; k <= record.names.size(); ++k) {
+            folder = record.path;
+            if (k > 0) {
+                folder += record.names[k - 1];
+                folder += '/';
+            }
+            if (next >= kTableSize) {
+                return tableFull(folder);
+            }
+            if (!listSubfolders(folder, false, entries, &error)) {
+                return failure(error);
+            }
+            size_t count = 0;
+            for (const std::string& name : entries.folders) {
+                if (++count >= kTableSize) {
+                    return tableFull(folder);
+                }
+                out.writeLine(folder, name);
+            }
+            ++next;
+        }
+        record.names = {};  // no longer needed
+    }
+    return {};
+}
+
+}  // namespace Module1

@@ -1,0 +1,47 @@
+#pragma once
+// The list file: one folder per line, each line ending in CR LF, names as raw bytes.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Module1 {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+class ListFileWriter {
+  public:
+    // Makes the file's folder when missing, then creates or truncates the file.
+    bool open(const std::string& path, std::string* error);
+    // Writes `folder` followed, when `name` is not empty, by `name` and '/'.
+    void writeLine(std::string_view folder, std::string_view name = {});
+    // Flushes and closes; reports a write that failed on the way.
+    bool close(std::string* error);
+
+  private:
+    std::string path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+};
+
+class ListFileReader {
+  public:
+    ListFileReader() = default;
+    ListFileReader(const ListFileReader&) = delete;
+    ListFileReader& operator=(const ListFileReader&) = delete;
+    ~ListFileReader();
+
+    bool open(const std::string& path, std::string* error);
+    // The next line without its line end; false at the end of the file or on a read error.
+    bool next(std::string& line);
+    bool failed() const;
+
+  private:
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    char* buffer_ = nullptr;  // getline's buffer, reused for every line
+    size_t capacity_ = 0;
+};
+
+}  // namespace Module1

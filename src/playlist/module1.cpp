@@ -1,0 +1,93 @@
+#include "playlist/module1.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#include "playlist/folder_walk.h"
+#include "playlist/list_file.h"
+
+namespace Module1 {
+
+namespace {
+
+ScanResult failure(std::string message) {
+    return {false, std::move(message)};
+}
+
+// After the file list refused a folder of the list file: only a folder that is gone stops the
+// scan; one that exists but cannot be opened is passed over.
+bool hasVanished(const std::string& folder) {
+    struct stat st;
+    if (stat(folder.c_str(), &st) == 0) {
+        return !S_ISDIR(st.st_mode);
+    }
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
+                           ui::StringList& files) {
+    ListFileReader reader;
+    std::string error;
+    if (!reader.open(listFilePath, &error)) {
+        return failure(error);
+    }
+    std::string folder;
+    while (reader.next(folder)) {
+        if (!File1.setPath(folder, &error)) {
+            if (hasVanished(folder)) {
+                return failure("Scan stopped while reading the list file " + listFilePath + ". " +
+                               error);
+            }
+            continue;
+        }
+        const int16_t count = File1.listCount();
+        for (int16_t i = 0; i < count; ++i) {
+            std::string name = File1.list(i);
+            if (isPictureName(name)) {
+                files.append(playlistEntry(File1.path(), name));  // a full list drops it
+            }
+        }
+    }
+    if (reader.failed()) {
+        return failure("Cannot read the list file " + listFilePath);
+    }
+    return {};
+}
+
+}  // namespace
+
+ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::StringList& files,
+                       const std::string& listFilePath) {
+    if (startFolder.empty()) {
+        return failure("No folder to scan was given");  // "" + "/" would scan the whole system
+    }
+    if (startFolder.find_first_of("\r\n") != std::string::npos) {
+        return failure("Cannot scan " + startFolder + ": its path contains a line break");
+    }
+    std::string start = startFolder;
+    if (start.back() != '/') {
+        start += '/';
+    }
+
+    std::string error;
+    {
+        ListFileWriter out;
+        if (!out.open(listFilePath, &error)) {
+            return failure(error);
+        }
+        out.writeLine(start);
+        ScanResult walked = walkFolders(start, out);
+        if (!walked.ok) {
+            return walked;
+        }
+        if (!out.close(&error)) {
+            return failure(error);
+        }
+    }
+    return collectPictures(listFilePath, File1, files);
+}
+
+}  // namespace Module1

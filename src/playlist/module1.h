@@ -1,0 +1,35 @@
+#pragma once
+// The folder scan behind the playlist: walks a start folder three levels deep, writes every
+// folder it finds to a list file, then collects the pictures of those folders into a playlist.
+
+#include <string>
+#include <string_view>
+
+#include "ui/file_list.h"
+#include "ui/string_list.h"
+
+namespace Module1 {
+
+struct ScanResult {
+    bool ok = true;
+    std::string message;  // on failure: the folder or file concerned and the reason
+};
+
+// Appends the pictures under `startFolder` (itself and three levels below) to `files`, listing
+// each folder through `File1`. The folder list goes to `listFilePath` (its folder is made when
+// missing). On failure the scan stops; nothing is appended unless the failure comes while
+// collecting, in which case what was appended before it stays. A full playlist is no failure.
+ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::StringList& files,
+                       const std::string& listFilePath);
+
+// $XDG_CACHE_HOME/lumora/TEST.TXT when that variable is an absolute path, otherwise
+// $HOME/.cache/lumora/TEST.TXT.
+std::string defaultListFilePath();
+
+// A file name the playlist takes: judged by its last four characters, ignoring ASCII case.
+bool isPictureName(std::string_view name);
+
+// The playlist entry for `name` in `folder` as a file list reports it ("/" for the root).
+std::string playlistEntry(const std::string& folder, std::string_view name);
+
+}  // namespace Module1

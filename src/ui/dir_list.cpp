@@ -1,0 +1,199 @@
+#include "ui/dir_list.h"
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTreeWidget>
+#include <climits>
+#include <utility>
+
+#include "ui/folder_reader.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+
+// Every level is always open, so the expand arrows would only be noise; the indent stays.
+class FolderTree : public QTreeWidget {
+  protected:
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+};
+
+std::string workingFolder() {
+    std::string buffer(PATH_MAX, '\0');
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        return "/";
+    }
+    buffer.resize(buffer.find('\0'));
+    return buffer;
+}
+
+// The folder's names from the root down; "." and ".." are resolved by name, without asking the
+// file system, so a list entry always names its place in the list.
+std::vector<std::string> partsOf(const std::string& folder) {
+    const std::string absolute =
+        !folder.empty() && folder.front() == '/' ? folder : workingFolder() + "/" + folder;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= absolute.size()) {
+        size_t slash = absolute.find('/', start);
+        if (slash == std::string::npos) {
+            slash = absolute.size();
+        }
+        const std::string part = absolute.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    return parts;
+}
+
+std::string child(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+QString shownName(const std::string& name) {
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
+}  // namespace
+
+DirList::DirList(Container& parent) : Control(parent, new FolderTree) {
+    QTreeWidget* t = tree();
+    t->setHeaderHidden(true);
+    t->setColumnCount(1);
+    t->setRootIsDecorated(false);
+    t->setItemsExpandable(false);
+    t->setExpandsOnDoubleClick(false);
+    t->setIndentation(12);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click or the arrow keys move the highlight; a double click opens.
+    connections_.push_back(QObject::connect(t, &QTreeWidget::currentItemChanged,
+                                            [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+                                                if (item) {
+                                                    index_ = item->data(0, kIndexRole).toInt();
+                                                }
+                                            }));
+    connections_.push_back(QObject::connect(
+        t, &QTreeWidget::itemDoubleClicked,
+        [this](QTreeWidgetItem* item, int) { open(item->data(0, kIndexRole).toInt()); }));
+}
+
+DirList::~DirList() {
+    for (const QMetaObject::Connection& connection : connections_) {
+        QObject::disconnect(connection);
+    }
+}
+
+QTreeWidget* DirList::tree() const {
+    return static_cast<QTreeWidget*>(widget_.data());
+}
+
+bool DirList::setPath(const std::string& folder, std::string* error) {
+    if (folder.empty()) {
+        if (error) {
+            *error = "No folder was given";
+        }
+        return false;
+    }
+    const std::vector<std::string> parts = partsOf(folder);
+    std::vector<std::string> ancestry{"/"};
+    for (const std::string& part : parts) {
+        ancestry.push_back(child(ancestry.back(), part));
+    }
+    FolderEntries entries;
+    if (readFolder(ancestry.back(), entries, error, Listing::FoldersOnly) != ReadStatus::Ok) {
+        return false;
+    }
+    path_ = ancestry.back();
+    ancestry_ = std::move(ancestry);
+    subfolders_.clear();
+    subfolders_.reserve(entries.folders.size());
+    for (const std::string& name : entries.folders) {
+        subfolders_.push_back(child(path_, name));
+    }
+    index_ = -1;
+    rebuild();
+    auto handler = handler_;  // the handler may destroy this control's window
+    if (handler) {
+        handler();
+    }
+    return true;
+}
+
+void DirList::rebuild() {
+    QTreeWidget* t = tree();
+    const QSignalBlocker quiet(t);
+    t->clear();
+    const QIcon openIcon = t->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = t->style()->standardIcon(QStyle::SP_DirClosedIcon);
+
+    QTreeWidgetItem* parent = nullptr;
+    const int depth = static_cast<int>(ancestry_.size());
+    for (int level = 0; level < depth; ++level) {
+        const std::string& folder = ancestry_[static_cast<size_t>(level)];
+        const std::string name = level == 0 ? folder : folder.substr(folder.rfind('/') + 1);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
+        item->setText(0, shownName(name));
+        item->setIcon(0, openIcon);
+        item->setData(0, kIndexRole, level - depth);
+        parent = item;
+    }
+    for (int i = 0; i < listCount(); ++i) {
+        const std::string& folder = subfolders_[static_cast<size_t>(i)];
+        auto* item = new QTreeWidgetItem(parent);
+        item->setText(0, shownName(folder.substr(folder.rfind('/') + 1)));
+        item->setIcon(0, closedIcon);
+        item->setData(0, kIndexRole, i);
+    }
+    t->expandAll();
+    if (parent) {
+        t->setCurrentItem(parent);
+        t->scrollToItem(parent);
+    }
+}
+
+bool DirList::inRange(int index) const {
+    return index >= -static_cast<int>(ancestry_.size()) && index < listCount();
+}
+
+std::string DirList::list(int index) const {
+    if (!inRange(index)) {
+        return {};
+    }
+    if (index < 0) {
+        return ancestry_[ancestry_.size() - static_cast<size_t>(-index)];
+    }
+    return subfolders_[static_cast<size_t>(index)];
+}
+
+void DirList::setListIndex(int index) {
+    if (!inRange(index)) {
+        return;
+    }
+    index_ = index;
+    QTreeWidget* t = tree();
+    const QSignalBlocker quiet(t);
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        if ((*it)->data(0, kIndexRole).toInt() == index) {
+            t->setCurrentItem(*it);
+            break;
+        }
+    }
+}
+
+void DirList::open(int index) {
+    // A folder gone since it was listed stays in the list; there is nothing to open.
+    setPath(list(index), nullptr);
+}
+
+}  // namespace ui

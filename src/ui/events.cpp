@@ -1,0 +1,11 @@
+#include "ui/events.h"
+
+#include <QCoreApplication>
+
+namespace ui {
+
+void runPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+}  // namespace ui

@@ -1,0 +1,29 @@
+#pragma once
+// One pass over a folder: its plain files and its subfolders, hidden names left out, in name
+// order. Names are raw bytes; nothing here assumes they are valid UTF-8.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+// What a caller needs from the pass; skipping the other kind saves a string per entry.
+enum class Listing { All, FilesOnly, FoldersOnly };
+
+struct FolderEntries {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+};
+
+// Fills `out` (cleared first). Missing: the folder does not exist or is not a folder.
+// Unreadable: it exists but cannot be listed. On failure `error` (if given) says why.
+ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string* error,
+                      Listing what = Listing::All);
+
+// Case-insensitive on ASCII letters, ties broken by the exact bytes, so the order is total.
+bool nameLess(std::string_view a, std::string_view b);
+
+}  // namespace ui

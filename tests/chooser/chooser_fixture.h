@@ -1,0 +1,64 @@
+#pragma once
+// A chooser opened on a small tree: start/ holds two visible pictures, a hidden one, two visible
+// folders (alpha with a picture and a folder of its own, Zeta empty) and a hidden folder.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chooser/frm_load.h"
+#include "playlist/tree_fixture.h"
+#include "support/test_platform.h"
+
+namespace chooser_test {
+
+class FakeHost : public chooser::ChooserHost {
+  public:
+    void ensureSlideshowLoaded() override { calls.push_back("ensureSlideshowLoaded"); }
+    void startNewSlideshow() override {
+        calls.push_back(shown && shown() ? "startNewSlideshow (chooser shown)"
+                                         : "startNewSlideshow");
+    }
+    void chooserClosed() override { calls.push_back("chooserClosed"); }
+
+    std::vector<std::string> calls;
+    std::function<bool()> shown;  // whether the chooser is on screen during a call
+};
+
+class ChooserTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"start/b.jpg", "start/A.png", "start/.hidden.jpg",
+                                 "start/alpha/inner.jpg", "start/.secret/x.jpg"}) {
+            tree.file(name);
+        }
+        tree.folder("start/alpha/deep");
+        tree.folder("start/Zeta");
+        start = tree.path("start");
+        std::string error;
+        chooser = chooser::FrmLoad::create(platform.platform(), host, start, &error);
+        ASSERT_TRUE(chooser) << error;
+        host.shown = [this] { return chooser->visible(); };
+    }
+
+    // The directory list's row showing `name`, clicked through the real widget.
+    QTreeWidget* dirTree() const { return qobject_cast<QTreeWidget*>(chooser->Dir1.widget()); }
+    QRect dirRow(const QString& name) const {
+        const auto items = dirTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        EXPECT_EQ(items.size(), 1) << name.toStdString();
+        return items.empty() ? QRect() : dirTree()->visualItemRect(items.front());
+    }
+
+    testing_support::TestPlatform platform;
+    FakeHost host;
+    lumora_test::TempTree tree;
+    std::string start;
+    std::unique_ptr<chooser::FrmLoad> chooser;
+};
+
+}  // namespace chooser_test

@@ -1,0 +1,121 @@
+#include "chooser/frm_load.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "chooser/chooser_fixture.h"
+
+namespace chooser_test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+TEST_F(ChooserTest, LoadsHiddenWithTheStartFolderOpened) {
+    EXPECT_FALSE(chooser->visible());
+    EXPECT_EQ(host.calls, Calls{"ensureSlideshowLoaded"});
+    EXPECT_EQ(chooser->Dir1.path(), start);
+    EXPECT_EQ(chooser->Dir1.listIndex(), -1);
+    EXPECT_EQ(chooser->selectedFolder(), start);
+    EXPECT_EQ(chooser->File1.path(), start);
+    EXPECT_EQ(&chooser->fileList(), &chooser->File1);
+}
+
+TEST_F(ChooserTest, MissingStartFolderGivesNoChooser) {
+    FakeHost other;
+    std::string error;
+    const std::string gone = tree.path("gone");
+    EXPECT_EQ(chooser::FrmLoad::create(platform.platform(), other, gone, &error), nullptr);
+    EXPECT_NE(error.find(gone), std::string::npos) << error;
+    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_TRUE(other.calls.empty());
+}
+
+TEST_F(ChooserTest, FileListShowsVisibleFilesInNameOrder) {
+    const std::vector<std::string> expected{"A.png", "b.jpg"};
+    ASSERT_EQ(chooser->File1.listCount(), 2);
+    EXPECT_EQ(chooser->File1.list(0), expected[0]);
+    EXPECT_EQ(chooser->File1.list(1), expected[1]);
+    EXPECT_EQ(chooser->File1Box.shownItems(), expected);
+}
+
+TEST_F(ChooserTest, HighlightSelectsWithoutOpening) {
+    chooser->Dir1.setListIndex(0);
+    EXPECT_EQ(chooser->selectedFolder(), tree.path("start/alpha"));
+    EXPECT_EQ(chooser->Dir1.path(), start);
+    EXPECT_EQ(chooser->File1.path(), start);
+
+    chooser->Dir1.setListIndex(-2);
+    EXPECT_EQ(chooser->selectedFolder(), tree.root());
+    EXPECT_EQ(chooser->Dir1.path(), start);
+}
+
+TEST_F(ChooserTest, ClicksOnTheWidgetHighlightAndOpen) {
+    chooser->show();
+    QWidget* rows = dirTree()->viewport();
+
+    QTest::mouseClick(rows, Qt::LeftButton, {}, dirRow("Zeta").center());
+    EXPECT_EQ(chooser->Dir1.listIndex(), 1);
+    EXPECT_EQ(chooser->selectedFolder(), tree.path("start/Zeta"));
+    EXPECT_EQ(chooser->Dir1.path(), start);
+    EXPECT_EQ(chooser->File1.path(), start);
+
+    const QPoint alpha = dirRow("alpha").center();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, alpha);
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, alpha);
+    EXPECT_EQ(chooser->Dir1.path(), tree.path("start/alpha"));
+    EXPECT_EQ(chooser->Dir1.listIndex(), -1);
+    EXPECT_EQ(chooser->selectedFolder(), tree.path("start/alpha"));
+    EXPECT_EQ(chooser->File1.path(), tree.path("start/alpha"));
+    EXPECT_EQ(chooser->File1Box.shownItems(), std::vector<std::string>{"inner.jpg"});
+    ASSERT_EQ(chooser->Dir1.listCount(), 1);
+    EXPECT_EQ(chooser->Dir1.list(0), tree.path("start/alpha/deep"));
+}
+
+TEST_F(ChooserTest, ChosenDriveOpensInBothLists) {
+    const std::string alpha = tree.path("start/alpha");
+    chooser->Drive1.setEntries({"/", alpha});
+    auto* combo = qobject_cast<QComboBox*>(chooser->Drive1.widget());
+    combo->setCurrentIndex(1);  // as the user choosing it
+
+    EXPECT_EQ(chooser->Drive1.listIndex(), 1);
+    EXPECT_EQ(chooser->Dir1.path(), alpha);
+    EXPECT_EQ(chooser->selectedFolder(), alpha);
+    EXPECT_EQ(chooser->File1.path(), alpha);
+}
+
+TEST_F(ChooserTest, DriveThatCannotBeOpenedLeavesTheListsAlone) {
+    const std::string gone = tree.path("gone");
+    chooser->Drive1.setEntries({"/", gone});
+    chooser->Drive1.setListIndex(1);
+
+    EXPECT_EQ(chooser->Drive1.listIndex(), 1);
+    auto* combo = qobject_cast<QComboBox*>(chooser->Drive1.widget());
+    EXPECT_EQ(combo->currentText().toStdString(), gone);
+    EXPECT_EQ(chooser->Dir1.path(), start);
+    EXPECT_EQ(chooser->selectedFolder(), start);
+    EXPECT_EQ(chooser->File1.path(), start);
+    EXPECT_EQ(chooser->File1.listCount(), 2);
+    EXPECT_EQ(host.calls, Calls{"ensureSlideshowLoaded"});
+    EXPECT_FALSE(chooser->visible());  // no message window either
+}
+
+TEST_F(ChooserTest, OkHidesThenStartsANewSlideshow) {
+    EXPECT_EQ(chooser->cmdOk.caption(), "&Ok");
+    chooser->show();
+    chooser->cmdOk.click();
+    EXPECT_FALSE(chooser->visible());
+    EXPECT_EQ(host.calls, (Calls{"ensureSlideshowLoaded", "startNewSlideshow"}));
+}
+
+TEST_F(ChooserTest, CloseBoxTellsTheHost) {
+    chooser->show();
+    chooser->form.host()->close();
+    EXPECT_EQ(host.calls, (Calls{"ensureSlideshowLoaded", "chooserClosed"}));
+}
+
+}  // namespace
+}  // namespace chooser_test

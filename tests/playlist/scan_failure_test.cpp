@@ -1,0 +1,100 @@
+// How the scan fails: what it reports and what it leaves in the playlist.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "playlist/scan_fixture.h"
+
+namespace {
+
+using lumora_test::ScanTest;
+using Names = std::vector<std::string>;
+
+std::string numbered(const char* prefix, int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%04d", prefix, i);
+    return name;
+}
+
+// The walk's table holds 2000 records besides the start folder's: two per level-1 folder and
+// one per level-2 folder; and at most 2000 subfolders per folder below the start folder.
+struct Capacity {
+    int level1;
+    int level2;  // all in the first level-1 folder
+    int level3;  // all in its first level-2 folder
+    bool ok;
+};
+
+class ScanCapacityTest : public ScanTest, public testing::WithParamInterface<Capacity> {};
+
+TEST_P(ScanCapacityTest, FailsOnlyWhenTheFolderTableIsFull) {
+    const Capacity c = GetParam();
+    for (int i = 0; i < c.level1; ++i) {
+        tree.folder("P/" + numbered("d", i));
+    }
+    for (int i = 0; i < c.level2; ++i) {
+        tree.folder("P/d0000/" + numbered("e", i));
+    }
+    for (int i = 0; i < c.level3; ++i) {
+        tree.folder("P/d0000/e0000/" + numbered("f", i));
+    }
+    tree.file("P/a.jpg");
+    files.append("kept");
+
+    const Module1::ScanResult result = scan();
+    EXPECT_EQ(result.ok, c.ok) << result.message;
+    if (c.ok) {
+        EXPECT_EQ(entries(), (Names{"kept", at("a.jpg")}));
+    } else {
+        EXPECT_NE(result.message.find("full"), std::string::npos) << result.message;
+        EXPECT_EQ(entries(), Names{"kept"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ScanCapacityTest,
+                         testing::Values(Capacity{1000, 0, 0, true}, Capacity{1001, 0, 0, false},
+                                         Capacity{999, 2, 0, true}, Capacity{999, 3, 0, false},
+                                         Capacity{1, 1, 2000, true}, Capacity{1, 1, 2001, false}));
+
+TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
+    files.append("kept");
+    const Module1::ScanResult result = scan();
+    EXPECT_FALSE(result.ok);
+    // Reported while collecting, so the message names the list file as well.
+    EXPECT_NE(result.message.find(start), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(listFile), std::string::npos) << result.message;
+    EXPECT_EQ(listText(), start + "/\r\n");
+    EXPECT_EQ(entries(), Names{"kept"});
+}
+
+TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
+    tree.file("P/a.jpg");
+    tree.file("P/B/b.jpg");
+    tree.file("P/C/c.jpg");
+    list.onChanged = [&] {
+        if (list.path() == start) {
+            lumora_test::TempTree::removeAll(tree.path("P/B"));
+        }
+    };
+    const Module1::ScanResult result = scan();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(at("B")), std::string::npos) << result.message;
+    EXPECT_EQ(entries(), Names{at("a.jpg")});
+}
+
+TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
+    tree.file("P/a.jpg");
+    tree.file("plain");
+    for (const std::string& bad : {tree.path("P"), tree.path("plain/TEST.TXT")}) {
+        listFile = bad;
+        const Module1::ScanResult result = scan();
+        EXPECT_FALSE(result.ok) << bad;
+        EXPECT_NE(result.message.find(bad), std::string::npos) << result.message;
+        EXPECT_EQ(files.count(), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A start folder "P" in a temporary tree, the list file beside it, and the scan's inputs.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "playlist/module1.h"
+#include "playlist/tree_fixture.h"
+#include "ui/file_list.h"
+#include "ui/string_list.h"
+
+namespace lumora_test {
+
+class ScanTest : public testing::Test {
+  protected:
+    Module1::ScanResult scan(const std::string& start) {
+        return Module1::scanFolders(start, list, files, listFile);
+    }
+    Module1::ScanResult scan() { return scan(start); }
+
+    std::vector<std::string> entries() const {
+        std::vector<std::string> all;
+        for (int i = 0; i < files.count(); ++i) {
+            all.push_back(files.entry(i));
+        }
+        return all;
+    }
+    std::string listText() const { return readBytes(listFile); }
+    // A path below the start folder, as the scan writes and returns it.
+    std::string at(const std::string& relative) const { return start + "/" + relative; }
+
+    TempTree tree;
+    std::string start = tree.path("P");
+    std::string listFile = tree.path("cache/lumora/TEST.TXT");
+    ui::FileList list;
+    ui::StringList files;
+};
+
+}  // namespace lumora_test

@@ -1,0 +1,176 @@
+// Which folders the scan visits, in which order, and how it writes them to the list file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "playlist/scan_fixture.h"
+
+namespace {
+
+using lumora_test::ScanTest;
+using Names = std::vector<std::string>;
+
+TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
+    for (const char* folder : {"A/A1/X/Y", "A/A2", "B/B1"}) {
+        tree.folder("P/" + std::string(folder));
+    }
+    tree.file("P/A/A1/X/three.jpg");
+    tree.file("P/A/A1/X/Y/four.jpg");
+
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    const std::string p = start + "/";
+    EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/A1/\r\n" + p +
+                              "A/A2/\r\n" + p + "A/A1/X/\r\n" + p + "B/B1/\r\n");
+    EXPECT_EQ(entries(), Names{at("A/A1/X/three.jpg")});
+}
+
+TEST_F(ScanTest, StartFolderWithOrWithoutSlashScansAlike) {
+    tree.file("P/a.jpg");
+    tree.file("P/sub/b.jpg");
+    ASSERT_TRUE(scan(start).ok);
+    const std::string withoutSlash = listText();
+    ASSERT_TRUE(scan(start + "/").ok);
+    EXPECT_EQ(listText(), withoutSlash);
+    EXPECT_EQ(withoutSlash.substr(0, start.size() + 3), start + "/\r\n");
+    EXPECT_EQ(entries(), (Names{at("a.jpg"), at("sub/b.jpg"), at("a.jpg"), at("sub/b.jpg")}));
+}
+
+TEST_F(ScanTest, OrdersByNameInAFolderAndByListFileAcrossFolders) {
+    for (const char* name : {"b.jpg", "C.jpg", "a.jpg", "A.jpg", "_x.jpg", "b/1.jpg", "A/2.jpg",
+                             "A/z/3.jpg", "b/y/4.jpg"}) {
+        tree.file("P/" + std::string(name));
+    }
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(entries(), (Names{at("_x.jpg"), at("A.jpg"), at("a.jpg"), at("b.jpg"), at("C.jpg"),
+                                at("A/2.jpg"), at("b/1.jpg"), at("A/z/3.jpg"), at("b/y/4.jpg")}));
+}
+
+TEST_F(ScanTest, TakesOnlyPictureEndings) {
+    struct Case {
+        const char* name;
+        bool taken;
+    };
+    const Case cases[] = {{"a.JPG", true},   {"b.Jpeg", true},      {"c.tiff", true},
+                          {"d.TGA", true},   {"photojpeg", true},   {"e.png", false},
+                          {"f.jfif", false}, {"g.tiff.bak", false}, {"ab", false}};
+    Names expected;
+    for (const Case& c : cases) {
+        tree.file("P/" + std::string(c.name));
+        if (c.taken) {
+            expected.push_back(at(c.name));
+        }
+    }
+    ASSERT_TRUE(scan().ok);
+    EXPECT_EQ(entries(), expected);
+}
+
+TEST_F(ScanTest, LeavesOutHiddenFilesAndFolders) {
+    for (const char* name : {"shown.jpg", ".hidden.jpg", ".pics/a.jpg", "sub/.x/b.jpg"}) {
+        tree.file("P/" + std::string(name));
+    }
+    ASSERT_TRUE(scan().ok);
+    EXPECT_EQ(entries(), Names{at("shown.jpg")});
+    EXPECT_EQ(listText(), start + "/\r\n" + at("sub/\r\n"));
+}
+
+TEST_F(ScanTest, SecondScanAppendsTheSameEntriesAgain) {
+    tree.file("P/a.jpg");
+    tree.file("P/x/b.gif");
+    ASSERT_TRUE(scan().ok);
+    const Names once = entries();
+    ASSERT_TRUE(scan().ok);
+    Names twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(entries(), twice);
+}
+
+TEST_F(ScanTest, TreeWithoutPicturesIsNoFailure) {
+    tree.file("P/notes.txt");
+    tree.folder("P/empty");
+    files.append("kept");
+    const Module1::ScanResult result = scan();
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(entries(), Names{"kept"});
+    EXPECT_EQ(listText(), start + "/\r\n" + at("empty/\r\n"));
+}
+
+TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
+    for (const char* name :
+         {"bad\nname/a.jpg", "cr\rname/b.jpg", "good/c.jpg", "good/x\ny/d.jpg"}) {
+        tree.file("P/" + std::string(name));
+    }
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(entries(), Names{at("good/c.jpg")});
+    EXPECT_EQ(listText(), start + "/\r\n" + at("good/\r\n"));
+}
+
+TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
+    tree.file("P/caf\xe9/p\xff.jpg");
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(listText(), start + "/\r\n" + at("caf\xe9/\r\n"));
+    EXPECT_EQ(entries(), Names{at("caf\xe9/p\xff.jpg")});
+}
+
+TEST_F(ScanTest, FollowsFolderLinksOnlyAsDeepAsTheWalk) {
+    tree.folder("P/A");
+    tree.link("..", "P/A/loop");
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(listText(), start + "/\r\n" + at("A/\r\n") + at("A/loop/\r\n") + at("A/loop/A/\r\n"));
+}
+
+TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
+    tree.file("P/a.jpg");
+    tree.file("P/locked/hidden.jpg");
+    tree.file("P/open/b.jpg");
+    tree.file("P/open/shut/c.jpg");
+    const bool locked = lumora_test::lockFolder(tree.path("P/locked")) &&
+                        lumora_test::lockFolder(tree.path("P/open/shut"));
+    if (!locked) {
+        GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
+    }
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(entries(), (Names{at("a.jpg"), at("open/b.jpg")}));
+    EXPECT_EQ(listText(),
+              start + "/\r\n" + at("locked/\r\n") + at("open/\r\n") + at("open/shut/\r\n"));
+}
+
+TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
+    for (int i = 0; i < 10; ++i) {
+        tree.file("P/p" + std::to_string(i) + ".jpg");
+    }
+    while (files.count() < 32760) {
+        files.append("earlier");
+    }
+    const Module1::ScanResult result = scan();
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(files.count(), ui::StringList::kMaxEntries);
+    EXPECT_EQ(files.entry(32760), at("p0.jpg"));
+    EXPECT_EQ(files.entry(32766), at("p6.jpg"));
+}
+
+TEST_F(ScanTest, MakesThePrivateListFileFolder) {
+    tree.folder("P");
+    ASSERT_TRUE(scan().ok);
+    struct stat st;
+    ASSERT_EQ(stat(tree.path("cache/lumora").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(PlaylistEntryTest, JoinsWithASingleSlashEvenAtTheRoot) {
+    ui::FileList list;
+    std::string error;
+    ASSERT_TRUE(list.setPath("/", &error)) << error;
+    ASSERT_EQ(list.path(), "/");
+    EXPECT_EQ(Module1::playlistEntry(list.path(), "a.jpg"), "/a.jpg");
+    EXPECT_EQ(Module1::playlistEntry("/srv/pics", "a.jpg"), "/srv/pics/a.jpg");
+}
+
+}  // namespace
