@@ -70,8 +70,8 @@ bool FrmMain::refillPlaylist() {
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
     const ui::Screen& screen = platform_.screen;
-    ui::LoadResult loaded = platform_.loader.load(entry, screen.toPixels(screen.widthTwips),
-                                                  screen.toPixels(screen.heightTwips));
+    ui::LoadResult loaded = platform_.loader.load(entry, screen.toDevicePixels(screen.widthTwips),
+                                                  screen.toDevicePixels(screen.heightTwips));
     if (!loaded.ok) {
         showUnreadableNotice(entry);
     }

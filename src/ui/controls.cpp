@@ -223,7 +223,7 @@ void ImageWidget::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    const QRectF target = stretch ? QRectF(rect()) : QRectF(QPointF(0, 0), QSizeF(naturalSize));
+    const QRectF target = stretch ? QRectF(rect()) : QRectF(QPointF(0, 0), naturalSize);
     const QSizeF devicePixels = target.size() * devicePixelRatioF();
     if (QSizeF(image.size()) == devicePixels) {
         painter.drawImage(target, image);  // pixel for pixel
@@ -250,10 +250,11 @@ void Image::setPicture(Picture picture) {
     picture_ = std::move(picture);
     auto* w = static_cast<ImageWidget*>(widget_.data());
     w->image = picture_.image();
-    w->naturalSize = QSize(picture_.naturalWidth(), picture_.naturalHeight());
+    const float ratio = screen().devicePixelRatio;
+    w->naturalSize = QSizeF(picture_.naturalWidth() / ratio, picture_.naturalHeight() / ratio);
     if (!stretch_) {
-        width_ = screen().toTwips(picture_.naturalWidth());
-        height_ = screen().toTwips(picture_.naturalHeight());
+        width_ = screen().deviceToTwips(picture_.naturalWidth());
+        height_ = screen().deviceToTwips(picture_.naturalHeight());
         applyGeometry();
     }
     w->update();

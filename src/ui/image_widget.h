@@ -12,7 +12,7 @@ class ImageWidget : public QWidget {
   public:
     explicit ImageWidget(QWidget* parent) : QWidget(parent) {}
     QImage image;
-    QSize naturalSize;  // logical pixels
+    QSizeF naturalSize;  // logical pixels
     bool stretch = false;
     std::function<void()> clickHandler;
 

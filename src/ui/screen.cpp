@@ -21,12 +21,18 @@ Screen Screen::primary() {
     }
     const QRect g = screen->geometry();
     const double dpi = screen->logicalDotsPerInch();
-    return fromPixels(g.width(), g.height(), dpi > 0 ? static_cast<float>(dpi) : 96.0f);
+    Screen s = fromPixels(g.width(), g.height(), dpi > 0 ? static_cast<float>(dpi) : 96.0f);
+    s.devicePixelRatio = static_cast<float>(screen->devicePixelRatio());
+    return s;
 }
 
 // Fractions of a pixel round to the nearest whole pixel.
 int Screen::toPixels(float twips) const {
     return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+
+int Screen::toDevicePixels(float twips) const {
+    return static_cast<int>(std::lround(twips / twipsPerPixel * devicePixelRatio));
 }
 
 }  // namespace ui
