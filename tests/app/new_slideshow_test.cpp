@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app_fixture.h"
+#include "ui/keys.h"
+
+namespace {
+
+using NewSlideshow = testing_support::ProgramTest;
+
+TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
+    tree.picture("pictora/a.bmp", 40, 30);
+    const std::string chosen = tree.folder("pictora/holiday");
+    const std::string picture = tree.picture("pictora/holiday/sea.bmp", 40, 30);
+    program.start();
+    program.startScreen()->Command1.click();
+    after(7000);
+    ASSERT_NE(program.chooser(), nullptr);  // made hidden by the first tick
+    EXPECT_FALSE(program.chooser()->visible());
+    EXPECT_EQ(program.chooser()->selectedFolder(), tree.path("pictora"));
+    EXPECT_EQ(program.slideshow()->files.count(), 2);
+
+    QTest::keyClick(program.slideshow()->form.host(), Qt::Key_Return);
+    EXPECT_EQ(program.slideshow(), nullptr);
+    EXPECT_TRUE(program.chooser()->visible());
+    EXPECT_EQ(env.pointer.value(), 6);
+    after(20000);  // no show runs meanwhile
+    testing_support::TestPlatform::flushDeletes();
+
+    std::string error;
+    ASSERT_TRUE(program.chooser()->Dir1.setPath(chosen, &error)) << error;
+    program.chooser()->cmdOk.click();
+    EXPECT_FALSE(program.chooser()->visible());
+    ASSERT_NE(program.slideshow(), nullptr);
+    slideshow::FrmMain& show = *program.slideshow();
+    EXPECT_TRUE(show.form.visible());
+    EXPECT_EQ(env.pointer.value(), -6);
+    EXPECT_EQ(show.Timer1.interval(), 7000);
+    EXPECT_EQ(show.files.count(), 0);
+    after(7000);
+    ASSERT_EQ(show.files.count(), 1);
+    EXPECT_EQ(show.files.entry(0), picture);
+    EXPECT_EQ(show.lblTimer.caption(), "Displaying picture: 1");
+}
+
+TEST_F(NewSlideshow, HighlightedSubfolderIsTheOneScanned) {
+    tree.picture("pictora/a.bmp", 40, 30);
+    const std::string picture = tree.picture("pictora/sub/b.bmp", 40, 30);
+    program.start();
+    program.startScreen()->Command1.click();
+    after(7000);
+    program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
+    chooser::FrmLoad& c = *program.chooser();
+    ASSERT_EQ(c.Dir1.list(0), tree.path("pictora/sub"));
+    // The file list still shows the last folder the scan read, and a click opens nothing.
+    const std::string shown = c.fileList().path();
+    c.Dir1.setListIndex(0);
+    EXPECT_EQ(c.Dir1.path(), tree.path("pictora"));
+    EXPECT_EQ(c.fileList().path(), shown);
+    c.cmdOk.click();
+    after(7000);
+    EXPECT_EQ(program.slideshow()->files.entry(0), picture);
+}
+
+TEST_F(NewSlideshow, ClosingTheChooserAfterEnterEndsTheProgram) {
+    program.start();
+    program.startScreen()->Command1.click();
+    program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
+    ASSERT_TRUE(program.chooser()->visible());
+    program.chooser()->form.host()->close();
+    EXPECT_TRUE(env.programEnd.ended());
+}
+
+TEST(MissingPictureFolder, NoticeInsteadOfACrashAndEnterStillOpensTheChooser) {
+    testing_support::TestPlatform env;
+    testing_support::TempTree tree;
+    const std::string missing = tree.path("gone/pictora");
+    app::Program program(env.platform(),
+                         {missing, tree.folder("home"), tree.path("cache/TEST.TXT")});
+    program.start();
+    program.startScreen()->Command1.click();
+    env.clock.advance(7000);
+    slideshow::FrmMain& show = *program.slideshow();
+    EXPECT_TRUE(show.lblTimer.visible());
+    EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos) << show.lblTimer.caption();
+    EXPECT_EQ(show.slideIndex, 0);
+    EXPECT_EQ(program.chooser(), nullptr);
+    env.clock.advance(7000);  // tries again, still no crash
+    EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos);
+
+    show.Form_KeyDown(ui::key::Enter, 0);
+    ASSERT_NE(program.chooser(), nullptr);
+    EXPECT_TRUE(program.chooser()->visible());
+    EXPECT_EQ(program.chooser()->selectedFolder(), tree.path("home"));
+}
+
+}  // namespace
