@@ -3,13 +3,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImageReader>
-#include <QTextStream>
 
 #include <cstdlib>
 
 #include "background.h"
+#include "generator_main.h"
 #include "icon.h"
 #include "jpeg_budget.h"
 
@@ -68,25 +67,5 @@ QStringList drawArt(const QDir& out) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Drawing text needs a GUI application, never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        err << "usage: lumora-art <output-folder>\n";
-        return 2;
-    }
-    const QDir out(args[1]);
-    if (!out.mkpath(QStringLiteral("."))) {
-        err << out.path() << ": cannot create the folder\n";
-        return 1;
-    }
-    const QStringList errors = drawArt(out);
-    for (const QString& error : errors) {
-        err << error << '\n';
-    }
-    return errors.isEmpty() ? 0 : 1;
+    return runGenerator(argc, argv, "lumora-art", drawArt);
 }

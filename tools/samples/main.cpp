@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QTextStream>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +13,7 @@
 
 #include "catalogue.h"
 #include "extras.h"
+#include "generator_main.h"
 #include "picture_file.h"
 #include "sample_picture.h"
 
@@ -50,26 +49,7 @@ QString makeSample(const QDir& root, const Sample& sample, int number) {
     return error.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(path, error);
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    // Drawing text needs a GUI application, never a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        err << "usage: lumora-samples <output-folder>\n";
-        return 2;
-    }
-    const QDir root(args[1]);
-    if (!root.mkpath(QStringLiteral("."))) {
-        err << root.path() << ": cannot create the folder\n";
-        return 1;
-    }
-
+QStringList makeCollection(const QDir& root) {
     // Each sample has its own seed, so sharing them out over threads changes nothing drawn.
     const auto samples = catalogue();
     std::atomic<std::size_t> next{0};
@@ -95,12 +75,11 @@ int main(int argc, char* argv[]) {
     if (const QString error = writeExtras(root); !error.isEmpty()) {
         errors << error;
     }
-    if (!errors.isEmpty()) {
-        errors.sort();
-        for (const QString& error : errors) {
-            err << error << '\n';
-        }
-        return 1;
-    }
-    return 0;
+    return errors;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return runGenerator(argc, argv, "lumora-samples", makeCollection);
 }
