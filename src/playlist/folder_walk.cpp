@@ -21,8 +21,7 @@ ScanResult failure(std::string message) {
 }
 
 ScanResult tableFull(const std::string& folder) {
-    return failure("The folder table is full at " + folder +
-                   ": the first two levels hold too many folders to scan");
+    return failure("Folder table full, too many folders to scan: " + folder);
 }
 
 bool breaksLine(const std::string& name) {
@@ -43,7 +42,6 @@ bool listSubfolders(const std::string& folder, bool missingIsEmpty, ui::FolderEn
             if (missingIsEmpty) {
                 return true;
             }
-            *error = "Scan stopped, a folder has vanished. " + *error;
             return false;
     }
     auto& names = entries.folders;

@@ -22,8 +22,7 @@ bool makeFolders(const std::string& folder, std::string* error) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            *error =
-                "Cannot create the folder " + part + " for the list file (" + reason(errno) + ")";
+            *error = "Cannot make the list file's folder: " + part + " (" + reason(errno) + ")";
             return false;
         }
         if (slash == std::string::npos) {
@@ -46,7 +45,7 @@ bool ListFileWriter::open(const std::string& path, std::string* error) {
     }
     file_.reset(std::fopen(path.c_str(), "wbe"));
     if (!file_) {
-        *error = "Cannot create the list file " + path + " (" + reason(errno) + ")";
+        *error = "Cannot write the list file: " + path + " (" + reason(errno) + ")";
         return false;
     }
     std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferSize);
@@ -72,7 +71,7 @@ bool ListFileWriter::close(std::string* error) {
     errno = 0;
     const bool closeFailed = std::fclose(f) != 0;
     if (writeFailed || closeFailed) {
-        *error = "Cannot write the list file " + path_;
+        *error = "Cannot write the list file: " + path_;
         if (errno != 0) {
             *error += " (" + reason(errno) + ")";
         }
@@ -88,7 +87,7 @@ ListFileReader::~ListFileReader() {
 bool ListFileReader::open(const std::string& path, std::string* error) {
     file_.reset(std::fopen(path.c_str(), "rbe"));
     if (!file_) {
-        *error = "Cannot open the list file " + path + " (" + reason(errno) + ")";
+        *error = "Cannot read the list file: " + path + " (" + reason(errno) + ")";
         return false;
     }
     std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferSize);

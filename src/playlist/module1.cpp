@@ -38,8 +38,7 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
     while (reader.next(folder)) {
         if (!File1.setPath(folder, &error)) {
             if (hasVanished(folder)) {
-                return failure("Scan stopped while reading the list file " + listFilePath + ". " +
-                               error);
+                return failure(error + ", listed in " + listFilePath);
             }
             continue;
         }
@@ -52,7 +51,7 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
         }
     }
     if (reader.failed()) {
-        return failure("Cannot read the list file " + listFilePath);
+        return failure("Cannot read the list file: " + listFilePath);
     }
     return {};
 }
@@ -65,7 +64,7 @@ ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::
         return failure("No folder to scan was given");  // "" + "/" would scan the whole system
     }
     if (startFolder.find_first_of("\r\n") != std::string::npos) {
-        return failure("Cannot scan " + startFolder + ": its path contains a line break");
+        return failure("Cannot scan a folder with a line break in its name: " + startFolder);
     }
     std::string start = startFolder;
     if (start.back() != '/') {

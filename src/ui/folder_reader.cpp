@@ -47,10 +47,11 @@ Kind kindOf(int dirFd, const dirent& entry) {
     return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
 }
 
+// The reason comes first: notices are read in a narrow status label.
 ReadStatus fail(ReadStatus status, const std::string& folder, const char* what, int err,
                 std::string* error) {
     if (error) {
-        *error = "The folder " + folder + what + std::strerror(err) + ")";
+        *error = what + folder + " (" + std::strerror(err) + ")";
     }
     return status;
 }
@@ -82,9 +83,9 @@ ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string
     if (!dir) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
-            return fail(ReadStatus::Missing, folder, " does not exist (", err, error);
+            return fail(ReadStatus::Missing, folder, "Folder not found: ", err, error);
         }
-        return fail(ReadStatus::Unreadable, folder, " cannot be opened (", err, error);
+        return fail(ReadStatus::Unreadable, folder, "Cannot open folder: ", err, error);
     }
 
     const bool wantFiles = what != Listing::FoldersOnly;
@@ -105,7 +106,7 @@ ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string
                 const int err = errno;
                 out.files.clear();
                 out.folders.clear();
-                return fail(ReadStatus::Unreadable, folder, " cannot be read (", err, error);
+                return fail(ReadStatus::Unreadable, folder, "Cannot read folder: ", err, error);
             }
             break;
         }

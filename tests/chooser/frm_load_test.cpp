@@ -30,7 +30,7 @@ TEST_F(ChooserTest, MissingStartFolderGivesNoChooser) {
     const std::string gone = tree.path("gone");
     EXPECT_EQ(chooser::FrmLoad::create(platform.platform(), other, gone, &error), nullptr);
     EXPECT_NE(error.find(gone), std::string::npos) << error;
-    EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
+    EXPECT_NE(error.find("Folder not found"), std::string::npos) << error;
     EXPECT_TRUE(other.calls.empty());
 }
 
