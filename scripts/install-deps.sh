@@ -9,6 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libgif-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool x11-apps x11-utils imagemagick
+  libx11-dev libxfixes-dev
+  libjpeg-turbo-progs feh
+  dpkg-dev file lintian desktop-file-utils appstream qt6-qpa-plugins
 )
 
 missing=()

@@ -224,9 +224,17 @@ void ImageWidget::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     const QRectF target = stretch ? QRectF(rect()) : QRectF(QPointF(0, 0), naturalSize);
-    const QSizeF devicePixels = target.size() * devicePixelRatioF();
-    if (QSizeF(image.size()) == devicePixels) {
-        painter.drawImage(target, image);  // pixel for pixel
+    // A picture decoded at the size it is shown can still miss the control's size by the rounding
+    // of twips to whole logical pixels (half a logical pixel) and of its own decoded size (one
+    // device pixel): scaling it by that little would only blur it, so it is drawn pixel for pixel.
+    const double ratio = devicePixelRatioF();
+    const QSizeF devicePixels = target.size() * ratio;
+    const double slack = ratio / 2 + 1;
+    if (std::abs(devicePixels.width() - image.width()) < slack &&
+        std::abs(devicePixels.height() - image.height()) < slack) {
+        QImage exact = image;
+        exact.setDevicePixelRatio(ratio);
+        painter.drawImage(target.topLeft(), exact);
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
