@@ -1,7 +1,9 @@
 #include "playlist/list_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -43,9 +45,24 @@ bool ListFileWriter::open(const std::string& path, std::string* error) {
             return false;
         }
     }
-    file_.reset(std::fopen(path.c_str(), "wbe"));
+    // A regular file only, opened without blocking: a FIFO in its place would stop the scan for
+    // good, and a device would feed the reading pass endless bytes.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = "Cannot write the list file: " + path + " (" + reason(errno) + ")";
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = "Cannot write the list file: " + path + " (not a regular file)";
+        return false;
+    }
+    file_.reset(fdopen(fd, "wb"));
     if (!file_) {
         *error = "Cannot write the list file: " + path + " (" + reason(errno) + ")";
+        ::close(fd);
         return false;
     }
     std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferSize);

@@ -1,0 +1,94 @@
+#pragma once
+// What the process holds and who it runs as: the resident-memory peak around one step, a
+// watchdog against hangs, and a way for a root test run to lose its rights for a while.
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+
+namespace robustness {
+
+// A field of /proc/self/status in kB, or -1.
+inline long statusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// Resets the kernel's resident-memory peak (VmHWM) so that the growth of one step is read as
+// the new peak less the resident size before it.
+class PeakMemory {
+  public:
+    PeakMemory() {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        startKb_ = statusKb("VmRSS");
+    }
+    long growthKb() const { return statusKb("VmHWM") - startKb_; }
+
+  private:
+    long startKb_;
+};
+
+// Kills the test program with SIGALRM if a step hangs, so that a blocked open shows as a
+// failure at once instead of at the suite's time limit.
+class HangWatchdog {
+  public:
+    explicit HangWatchdog(unsigned seconds) { alarm(seconds); }
+    ~HangWatchdog() { alarm(0); }
+    HangWatchdog(const HangWatchdog&) = delete;
+    HangWatchdog& operator=(const HangWatchdog&) = delete;
+};
+
+// Root reads and lists anything whatever its mode, so a root run of a permission test switches
+// its effective user to nobody for the step; other users need nothing. `active()` is false
+// when root could not switch.
+class WithoutRootRights {
+  public:
+    static constexpr uid_t kNobody = 65534;
+
+    WithoutRootRights() {
+        if (geteuid() != 0) {
+            return;
+        }
+        if (setegid(kNobody) != 0) {
+            failed_ = true;
+            return;
+        }
+        if (seteuid(kNobody) != 0) {
+            failed_ = true;
+            [[maybe_unused]] int ignored = setegid(0);
+            return;
+        }
+        switched_ = true;
+    }
+    ~WithoutRootRights() {
+        if (switched_) {
+            [[maybe_unused]] int a = seteuid(0);
+            [[maybe_unused]] int b = setegid(0);
+        }
+    }
+    WithoutRootRights(const WithoutRootRights&) = delete;
+    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
+
+    bool active() const { return !failed_; }
+
+  private:
+    bool switched_ = false;
+    bool failed_ = false;
+};
+
+// Whether this run is root, whose rights a permission test has to give up for its step.
+inline bool runningAsRoot() {
+    return geteuid() == 0;
+}
+
+}  // namespace robustness

@@ -1,0 +1,206 @@
+// Faulty folder trees under the slide tick: loops, folders that vanish or cannot be read, a list
+// file that cannot be written and a tree too large for the walk's table.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "playlist/module1.h"
+#include "robustness/crafted_files.h"
+#include "robustness/process_state.h"
+#include "robustness/scratch_folder.h"
+#include "slideshow/slideshow_fixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class TreeFault : public testing_support::SlideshowTest {
+  protected:
+    Names playlist() const {
+        Names all;
+        for (int i = 0; i < window->files.count(); ++i) {
+            all.push_back(window->files.entry(i));
+        }
+        return all;
+    }
+    std::string listFileText() const {
+        std::ifstream in(host.listFile, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::string at(const std::string& relative) const { return host.folder + "/" + relative; }
+};
+
+TEST_F(TreeFault, LinkLoopIsWalkedOnlyToTheDepthLimit) {
+    picture("top.bmp");
+    picture("a/pic.bmp");
+    ASSERT_EQ(symlink("..", tree.path("pictures/a/loop").c_str()), 0);
+    auto& w = open();
+    after(7000);
+    EXPECT_EQ(listFileText(), at("") + "\r\n" + at("a/") + "\r\n" + at("a/loop/") + "\r\n" +
+                                  at("a/loop/a/") + "\r\n");
+    EXPECT_EQ(playlist(), (Names{at("top.bmp"), at("a/pic.bmp"), at("a/loop/top.bmp"),
+                                 at("a/loop/a/pic.bmp")}));
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+TEST_F(TreeFault, FolderGoneBeforeTheFilePassGivesANoticeAndTheNextTickRetries) {
+    picture("B/b.bmp");
+    picture("C/c.bmp");
+    host.File1.onChanged = [this, done = false]() mutable {
+        if (!done && host.File1.path() == host.folder) {
+            done = true;
+            std::filesystem::remove_all(at("B"));
+        }
+    };
+    auto& w = open();
+    after(7000);
+    EXPECT_TRUE(w.lblTimer.visible());
+    EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
+    EXPECT_EQ(w.files.count(), 0);
+    EXPECT_EQ(w.slideIndex, 0);
+
+    after(7000);
+    EXPECT_EQ(host.folderReads, 2);
+    EXPECT_EQ(playlist(), Names{at("C/c.bmp")});
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+// Pictures collected before the failure stay; the show goes on with them and rescans at the end.
+TEST_F(TreeFault, FolderGoneAfterSomePicturesWereCollectedKeepsTheShowGoing) {
+    picture("top.bmp");
+    picture("B/b.bmp");
+    picture("C/c.bmp");
+    host.File1.onChanged = [this, done = false]() mutable {
+        if (!done && host.File1.path() == host.folder) {
+            done = true;
+            std::filesystem::remove_all(at("B"));
+        }
+    };
+    auto& w = open();
+    after(7000);
+    EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
+    EXPECT_EQ(playlist(), Names{at("top.bmp")});
+    after(7000);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+    EXPECT_FALSE(w.imgPictures.picture().empty());
+    after(7000);
+    EXPECT_EQ(host.folderReads, 2);
+    EXPECT_EQ(playlist(), (Names{at("top.bmp"), at("top.bmp"), at("C/c.bmp")}));
+}
+
+TEST_F(TreeFault, UnreadableFolderIsPassedOver) {
+    const std::string a = picture("a.bmp");
+    picture("locked/b.bmp");
+    picture("locked/inner/c.bmp");
+    chmod(at("locked").c_str(), 0);
+    if (robustness::runningAsRoot()) {
+        chmod(tree.root().c_str(), 0755);
+        tree.folder("cache");
+        chmod(tree.path("cache").c_str(), 0777);
+    }
+    auto& w = open();
+    {
+        robustness::WithoutRootRights unprivileged;
+        if (!unprivileged.active()) {
+            chmod(at("locked").c_str(), 0755);
+            GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so a "
+                            "mode of 000 does not block listing";
+        }
+        after(7000);
+    }
+    chmod(at("locked").c_str(), 0755);
+    EXPECT_EQ(playlist(), Names{a});
+    EXPECT_EQ(listFileText(), at("") + "\r\n" + at("locked/") + "\r\n");
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+// A list file under a plain file cannot be made, whoever runs the test.
+TEST_F(TreeFault, ListFileThatCannotBeWrittenGivesANoticeUntilItCan) {
+    picture("a.bmp");
+    const std::string plain = tree.file("plain");
+    const std::string good = host.listFile;
+    host.listFile = plain + "/lumora/TEST.TXT";
+    auto& w = open();
+    for (int tick = 1; tick <= 2; ++tick) {
+        after(7000);
+        EXPECT_EQ(host.folderReads, tick);
+        EXPECT_TRUE(w.lblTimer.visible());
+        EXPECT_NE(w.lblTimer.caption().find(plain), std::string::npos) << w.lblTimer.caption();
+        EXPECT_EQ(w.files.count(), 0);
+    }
+    host.listFile = good;
+    after(7000);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+TEST_F(TreeFault, TooManyFoldersFillTheTableAndGiveANotice) {
+    robustness::ScratchFolder big;  // a thousand folders are slow to make on a busy disk
+    ASSERT_TRUE(big.ok());
+    host.folder = big.path("pictures");
+    big.file("pictures/a.bmp", robustness::encodedPicture(8, 8, "BMP"));
+    for (int i = 0; i <= 1000; ++i) {
+        std::filesystem::create_directory(at("d" + std::to_string(1000 + i)));
+    }
+    auto& w = open();
+    after(7000);
+    EXPECT_NE(w.lblTimer.caption().find("full"), std::string::npos) << w.lblTimer.caption();
+    EXPECT_EQ(w.files.count(), 0);
+    after(7000);
+    EXPECT_EQ(host.folderReads, 2);
+    std::filesystem::remove(at("d2000"));
+    after(7000);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
+TEST_F(TreeFault, FoldersWithALineBreakAreNotScanned) {
+    const std::string a = picture("a.bmp");
+    tree.file("pictures/new\nline/b.bmp", "x");
+    auto& w = open();
+    after(7000);
+    EXPECT_EQ(playlist(), Names{a});
+    EXPECT_EQ(listFileText(), at("") + "\r\n");
+
+    host.folder = tree.folder("bad\nstart");
+    w.slideIndex = w.files.count();  // so that the next tick scans
+    after(7000);
+    EXPECT_NE(w.lblTimer.caption().find("line break"), std::string::npos) << w.lblTimer.caption();
+}
+
+// Scans a one-picture tree whose list file is a FIFO; 0 when the scan failed naming the file.
+int scanWithAFifoAsTheListFile() {
+    robustness::ScratchFolder tree;
+    tree.file("P/a.jpg", "x");
+    const std::string listFile = tree.path("TEST.TXT");
+    if (mkfifo(listFile.c_str(), 0600) != 0) {
+        return 2;
+    }
+    ui::FileList list;
+    ui::StringList files;
+    const Module1::ScanResult result = Module1::scanFolders(tree.path("P"), list, files, listFile);
+    std::fprintf(stderr, "scan %s: %s\n", result.ok ? "passed" : "failed", result.message.c_str());
+    return !result.ok && result.message.find(listFile) != std::string::npos ? 0 : 1;
+}
+
+// With no reader, opening a FIFO for writing waits forever. The scan runs in a child process
+// that a watchdog ends if it blocks, so a fault fails this test instead of hanging the suite.
+TEST(ListFileFault, FifoInPlaceOfTheListFileGivesANoticeInsteadOfBlocking) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            robustness::HangWatchdog watchdog(5);
+            std::exit(scanWithAFifoAsTheListFile());
+        },
+        testing::ExitedWithCode(0), "scan failed: .*TEST.TXT");
+}
+
+}  // namespace
