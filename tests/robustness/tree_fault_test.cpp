@@ -149,7 +149,10 @@ TEST_F(TreeFault, TooManyFoldersFillTheTableAndGiveANotice) {
     host.folder = big.path("pictures");
     big.file("pictures/a.bmp", robustness::encodedPicture(8, 8, "BMP"));
     for (int i = 0; i <= 1000; ++i) {
-        std::filesystem::create_directory(at("d" + std::to_string(1000 + i)));
+        // Built in two steps: "d" + std::to_string(...) trips a false -Wrestrict in GCC 12 at -O3.
+        std::string name = "d";
+        name += std::to_string(1000 + i);
+        std::filesystem::create_directory(at(name));
     }
     auto& w = open();
     after(7000);
