@@ -29,7 +29,8 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
       skipTimer(platform.clock, 1000, false),
       labelTimer(platform.clock, 1000, false),
       platform_(platform),
-      host_(host) {
+      host_(host),
+      prefetcher(platform.loader) {
     form.setBackground(ui::colour::menuText);
     for (ui::Label* label : {&lblTimer, &lblDuration, &lblFilename}) {
         label->setColours(ui::colour::highlightText, ui::colour::windowText);
@@ -86,6 +87,7 @@ void FrmMain::unload() {
         return;
     }
     loaded_ = false;
+    prefetcher.cancel();
     Timer1.setEnabled(false);
     skipTimer.setEnabled(false);
     labelTimer.setEnabled(false);

@@ -11,6 +11,7 @@
 #include "slideshow/show_host.h"
 #include "ui/clock.h"
 #include "ui/controls.h"
+#include "ui/picture_prefetcher.h"
 #include "ui/platform.h"
 #include "ui/string_list.h"
 #include "ui/window.h"
@@ -80,6 +81,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void wireHandlers();
     bool refillPlaylist();
     void showPicture();
+    void prefetchNext();
     void showUnreadableNotice(const std::string& entry);
     void showFallbackDisplay();
     void centre(ui::Label& label);
@@ -107,6 +109,11 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     ui::Platform platform_;
     ShowHost& host_;
     bool loaded_ = true;
+
+  public:
+    // Decodes the picture at slideIndex while the current one is on screen. Declared last so that
+    // its worker stops before anything else of the window goes.
+    ui::PicturePrefetcher prefetcher;
 };
 
 // "Displaying picture: " followed by the position + 1, counted wider than 16 bits.

@@ -91,6 +91,7 @@ void FrmMain::skipBackward() {
         --slideIndex;
         writeProgress(lblTimer);
         startSkipTimer();
+        prefetchNext();
     }
     if (showFilename) {
         showFilenameLabel();
@@ -103,6 +104,7 @@ void FrmMain::skipForward() {
     }
     writeProgress(lblTimer);
     startSkipTimer();
+    prefetchNext();
     if (showFilename) {
         showFilenameLabel();
     }

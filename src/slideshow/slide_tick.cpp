@@ -1,7 +1,8 @@
 // The slide tick: refill the playlist at its end, write the captions, then load, fit and show
-// the next picture.
+// the next picture, and start decoding the one after it.
 
 #include <exception>
+#include <optional>
 
 #include "playlist/module1.h"
 #include "slideshow/frm_main.h"
@@ -70,8 +71,11 @@ bool FrmMain::refillPlaylist() {
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
     const ui::Screen& screen = platform_.screen;
-    ui::LoadResult loaded = platform_.loader.load(entry, screen.toDevicePixels(screen.widthTwips),
-                                                  screen.toDevicePixels(screen.heightTwips));
+    const int maxWidth = screen.toDevicePixels(screen.widthTwips);
+    const int maxHeight = screen.toDevicePixels(screen.heightTwips);
+    std::optional<ui::LoadResult> ready = prefetcher.take(entry, maxWidth, maxHeight);
+    ui::LoadResult loaded =
+        ready ? std::move(*ready) : platform_.loader.load(entry, maxWidth, maxHeight);
     if (!loaded.ok) {
         showUnreadableNotice(entry);
     }
@@ -83,6 +87,18 @@ void FrmMain::showPicture() {
     } catch (const std::exception&) {
         showFallbackDisplay();
     }
+    prefetchNext();
+}
+
+// The next tick shows slideIndex, or starts over from the first entry past the end.
+void FrmMain::prefetchNext() {
+    if (!loaded_) {
+        return;
+    }
+    const ui::Screen& screen = platform_.screen;
+    const int16_t next = slideIndex < files.count() ? slideIndex : int16_t{0};
+    prefetcher.prefetch(files.entry(next), screen.toDevicePixels(screen.widthTwips),
+                        screen.toDevicePixels(screen.heightTwips));
 }
 
 void FrmMain::showUnreadableNotice(const std::string& entry) {

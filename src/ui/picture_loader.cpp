@@ -6,83 +6,164 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
+#include <mutex>
+
+#include "ui/decode_plan.h"
+#include "ui/picture_format.h"
+#include "ui/stb_decoder.h"
 
 namespace ui {
 namespace {
 
+constexpr const char* kUnknownFormat = "not a picture this program can read";
+constexpr const char* kTooLarge = "too large to show";
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size,
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 // Opens regular files only and never blocks: a FIFO or a device named like a picture must not
 // hang the show.
-bool openRegularFile(const std::string& path, QFile& file, std::string& error) {
+int openRegularFile(const std::string& path, FileStamp& stamp, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         error = "not a regular file";
-        return false;
+        return -1;
     }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        error = "cannot be opened";
-        return false;
-    }
-    return true;
+    stamp = stampOf(st);
+    return fd;
 }
 
-QSize fitWithin(QSize natural, int maxWidth, int maxHeight) {
-    double w = natural.width();
-    double h = natural.height();
-    if (maxWidth > 0 && w > maxWidth) {
-        h = maxWidth / w * h;
-        w = maxWidth;
+// Qt refuses any image over its allocation limit (128 MB by default, about 33 MP). Our own plan
+// already bounds every decode, so the limit only has to let the planned ones through.
+void raiseQtAllocationLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kMegabytes = static_cast<int>(kFullDecodePixelLimit * 8 / (1024 * 1024)) + 1;
+        QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kMegabytes));
+    });
+}
+
+LoadResult failure(std::string error) {
+    LoadResult result;
+    result.ok = false;
+    result.error = std::move(error);
+    return result;
+}
+
+LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
+    raiseQtAllocationLimit();
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        return failure("cannot be read");
     }
-    if (maxHeight > 0 && h > maxHeight) {
-        w = maxHeight / h * w;
-        h = maxHeight;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        return failure("cannot be opened");
     }
-    return {std::max(1, static_cast<int>(std::lround(w))),
-            std::max(1, static_cast<int>(std::lround(h)))};
+    QImageReader reader(&file);  // no file name: the format is sniffed from the content
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        return failure(kUnknownFormat);
+    }
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    const bool reducible = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const DecodePlan plan = planDecode(upright, maxWidth, maxHeight, reducible);
+    if (!plan.allowed) {
+        return failure(kTooLarge);
+    }
+    if (plan.target != upright) {
+        reader.setScaledSize(turned ? plan.target.transposed() : plan.target);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return failure(reader.errorString().toStdString());
+    }
+    LoadResult result;
+    result.picture = Picture(std::move(image), upright.width(), upright.height());
+    return result;
+}
+
+LoadResult loadWithStb(int fd, QSize natural, int maxWidth, int maxHeight) {
+    const DecodePlan plan = planDecode(natural, maxWidth, maxHeight, false);
+    if (!plan.allowed) {
+        return failure(kTooLarge);
+    }
+    LoadResult result;
+    QImage image = decodeWithStb(fd, result.error);
+    if (image.isNull()) {
+        result.ok = false;
+        return result;
+    }
+    if (image.size() != plan.target) {
+        image = image.scaled(plan.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.picture = Picture(std::move(image), natural.width(), natural.height());
+    return result;
 }
 
 }  // namespace
 
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return stampOf(st);
+}
+
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
-    LoadResult result;
     if (path.empty()) {
-        return result;
+        return {};
     }
-    QFile file;
-    if (!openRegularFile(path, file, result.error)) {
-        result.ok = false;
-        return result;
+    FileStamp stamp;
+    std::string error;
+    const FileDescriptor fd(openRegularFile(path, stamp, error));
+    if (fd.get() < 0) {
+        return failure(error);
     }
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    QSize stored = reader.size();
-    if (!stored.isValid()) {
-        result.ok = false;
-        result.error = "not a picture this program can read";
-        return result;
+    std::array<unsigned char, kSniffBytes> head{};
+    const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
+    const std::span<const unsigned char> start(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+
+    LoadResult result;
+    if (hasQtMagic(start)) {
+        result = loadWithQt(fd.get(), maxWidth, maxHeight);
+    } else if (const StbHeader stb = readStbHeader(fd.get()); stb.ok) {
+        result = loadWithStb(fd.get(), stb.size, maxWidth, maxHeight);
+    } else if (hasSoftimageMagic(start)) {
+        result = failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
+    } else {
+        result = loadWithQt(fd.get(), maxWidth, maxHeight);
     }
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize upright = turned ? stored.transposed() : stored;
-    const QSize target = fitWithin(upright, maxWidth, maxHeight);
-    if (target != upright) {
-        reader.setScaledSize(turned ? target.transposed() : target);
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        result.ok = false;
-        result.error = reader.errorString().toStdString();
-        return result;
-    }
-    result.picture = Picture(std::move(image), upright.width(), upright.height());
+    result.stamp = stamp;
     return result;
 }
 

@@ -2,8 +2,14 @@
 // Loads a picture file by its path (raw bytes, so any file name works). Empty text gives no
 // picture and no failure; a missing, unreadable or unsupported file is a failure. The natural
 // size is the upright size after the file's orientation tag has been applied.
+//
+// A picture larger than the bounds given is decoded reduced, at the size it will be shown, so a
+// camera photo never costs its full size in memory. The format is recognised by content.
+
+#include <sys/types.h>
 
 #include <QImage>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -26,17 +32,31 @@ class Picture {
     int naturalHeight_ = 0;
 };
 
+// Tells whether a file is still the one that was read: a picture decoded ahead of time is only
+// used while its file is unchanged.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+
+    static std::optional<FileStamp> of(const std::string& path);
+};
+
 struct LoadResult {
     bool ok = true;
     Picture picture;
     std::string error;  // why the file could not be loaded
+    FileStamp stamp;    // of the file that was read, when it was opened
 };
 
 class PictureLoader {
   public:
     virtual ~PictureLoader() = default;
     // `maxWidth` and `maxHeight` (pixels; 0 for no limit) bound the decoded size: a larger
-    // picture is decoded reduced to fit, keeping its proportions and natural size.
+    // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
+    // from any thread.
     virtual LoadResult load(const std::string& path, int maxWidth = 0, int maxHeight = 0) const;
 };
 

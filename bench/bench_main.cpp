@@ -1,0 +1,425 @@
+// Every measurement of the picture pipeline and the scan, each paired with a reference run in
+// the same round (reference first, then subject, alternating), printed as one table.
+//   lumora_bench <corpus folder> <work folder> [rounds]
+// The same executable is its own child for the measurements that need a whole process:
+//   lumora_bench --show-one <folder>          one picture shown, then exit
+//   lumora_bench --show-twenty <folder>       twenty slides back to back
+//   lumora_bench --idle <folder> <seconds>    a running show: CPU between slides, in percent
+//   lumora_bench --scan-memory <tree> <list>  peak memory the scan adds to a fresh process
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QImageReader>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "playlist/module1.h"
+#include "process_run.h"
+#include "show_rig.h"
+#include "ui/clock.h"
+#include "ui/picture_loader.h"
+
+namespace fs = std::filesystem;
+using bench::monotonicMs;
+
+namespace {
+
+struct Stats {
+    double median = 0, min = 0, max = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    if (v.empty()) {
+        return {};
+    }
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {median, v.front(), v.back()};
+}
+
+struct Row {
+    std::string what;
+    std::string unit;
+    std::string reference;
+    std::vector<double> subject, ref;
+    std::string target;
+    std::function<bool(const Stats& subject, const Stats& ratio)> met;
+};
+
+std::string format(const Stats& s, const std::string& unit, int digits = 1) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.*f %s (%.*f–%.*f)", digits, s.median, unit.c_str(), digits,
+                  s.min, digits, s.max);
+    return text;
+}
+
+void printTable(const std::vector<Row>& rows) {
+    std::printf(
+        "\n| measurement | subject: median (min–max) | reference | reference: median "
+        "(min–max) | paired ratio: median (min–max) | target | met |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        const Stats s = stats(row.subject);
+        std::vector<double> ratios;
+        for (size_t i = 0; i < std::min(row.subject.size(), row.ref.size()); ++i) {
+            ratios.push_back(row.subject[i] / row.ref[i]);
+        }
+        const Stats r = stats(ratios);
+        const std::string refText = row.ref.empty() ? "–" : format(stats(row.ref), row.unit);
+        std::string ratioText = "–";
+        if (!ratios.empty()) {
+            ratioText = format(r, "×", 2);
+        }
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", row.what.c_str(),
+                    format(s, row.unit).c_str(), row.reference.c_str(), refText.c_str(),
+                    ratioText.c_str(), row.target.c_str(), row.met(s, r) ? "yes" : "**no**");
+        std::fflush(stdout);
+    }
+}
+
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+long statusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return 0;
+}
+
+double psnr(const QImage& a0, const QImage& b0) {
+    const QImage a = a0.convertToFormat(QImage::Format_RGB32);
+    const QImage b = b0.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            for (int d : {qRed(pa[x]) - qRed(pb[x]), qGreen(pa[x]) - qGreen(pb[x]),
+                          qBlue(pa[x]) - qBlue(pb[x])}) {
+                sum += d * d;
+            }
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Child probes ---------------------------------------------------------------------------------
+
+// Peak memory the scan adds to a fresh process, in MB.
+int scanMemory(const std::string& tree, const std::string& listFile) {
+    ui::FileList fileList;
+    ui::StringList files;
+    const long before = statusKb("VmHWM");
+    Module1::scanFolders(tree, fileList, files, listFile);
+    std::printf("%.3f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
+    return 0;
+}
+
+int showOne(const std::string& folder) {
+    bench::ShowRig<ui::ManualClock> rig(folder, "/tmp/lumora-bench-list-one.txt");
+    rig.tick();
+    return rig.window->imgPictures.picture().empty() ? 1 : 0;
+}
+
+int showTwenty(const std::string& folder) {
+    bench::ShowRig<ui::ManualClock> rig(folder, "/tmp/lumora-bench-list-twenty.txt");
+    for (int i = 0; i < 20; ++i) {
+        rig.tick();
+        rig.window->prefetcher.waitIdle();  // as when the slide's seven seconds have passed
+    }
+    return 0;
+}
+
+// CPU of the running show outside its slides: measured from 2.5 s after each slide (its decode
+// ahead done) to the start of the next one.
+int idle(const std::string& folder, int seconds) {
+    bench::ShowRig<ui::RealClock> rig(folder, "/tmp/lumora-bench-list-idle.txt", 1000);
+    double idleCpu = 0, idleWall = 0, settledCpu = -1, settledWall = 0;
+    auto* window = rig.window.get();
+    window->Timer1.onTick([&] {
+        if (settledCpu >= 0) {
+            idleCpu += cpuMs() - settledCpu;
+            idleWall += monotonicMs() - settledWall;
+        }
+        settledCpu = -1;
+        window->Timer1_Timer();
+        QTimer::singleShot(2500, [&] {
+            settledCpu = cpuMs();
+            settledWall = monotonicMs();
+        });
+    });
+    // exit(), not quit(): quit() asks the windows to close, and the show treats that as Esc.
+    QTimer::singleShot(seconds * 1000, [] { QApplication::exit(0); });
+    QApplication::exec();
+    std::printf("%.4f\n", idleWall > 0 ? 100.0 * idleCpu / idleWall : -1.0);
+    return 0;
+}
+
+// The measurements ------------------------------------------------------------------------------
+
+struct Bench {
+    fs::path corpus, work, self, binDir;
+    int rounds;
+    std::vector<Row> rows;
+
+    double djpegMs(const std::string& file) {
+        return bench::runProcess({"djpeg", "-scale", "3/8", "-outfile", "/dev/null", file}).ms;
+    }
+
+    void ticks() {
+        const std::string show = (corpus / "show").string();
+        bench::ShowRig<ui::ManualClock> cold(show, (work / "list-cold.txt").string());
+        bench::ShowRig<ui::ManualClock> warm(show, (work / "list-warm.txt").string());
+        cold.window->prefetcher.setEnabled(false);
+        cold.tick();  // the first slide also scans the folder
+        warm.tick();
+        Row coldRow{"slide tick, 24 MP JPEG, not decoded ahead (load, fit, shown)",
+                    "ms",
+                    "`djpeg -scale 3/8` on the same file",
+                    {},
+                    {},
+                    "≤ 1.15×",
+                    [](const Stats&, const Stats& r) { return r.median <= 1.15; }};
+        Row warmRow{"slide tick, 24 MP JPEG, decoded ahead: UI thread",
+                    "ms",
+                    "`djpeg -scale 3/8` on the same file",
+                    {},
+                    {},
+                    "≤ 10 ms",
+                    [](const Stats& s, const Stats&) { return s.median <= 10; }};
+        Row paintRow{"… of which painting the window and handing it to the X server",
+                     "ms",
+                     "–",
+                     {},
+                     {},
+                     "–",
+                     [](const Stats&, const Stats&) { return true; }};
+        for (int i = 0; i < rounds; ++i) {
+            const std::string next = cold.window->files.entry(cold.window->slideIndex);
+            coldRow.ref.push_back(djpegMs(next));
+            double t = monotonicMs();
+            cold.tick();
+            coldRow.subject.push_back(monotonicMs() - t);
+
+            warm.window->prefetcher.waitIdle();
+            const std::string nextWarm = warm.window->files.entry(warm.window->slideIndex);
+            warmRow.ref.push_back(djpegMs(nextWarm));
+            t = monotonicMs();
+            warm.tick();
+            warmRow.subject.push_back(monotonicMs() - t);
+            paintRow.subject.push_back(warm.paintMs);
+        }
+        rows.push_back(coldRow);
+        rows.push_back(warmRow);
+        rows.push_back(paintRow);
+    }
+
+    void bigPictures() {
+        const QSize screen = [] {
+            const ui::Screen s = ui::Screen::primary();
+            return QSize(s.toDevicePixels(s.widthTwips), s.toDevicePixels(s.heightTwips));
+        }();
+        Row quality{"quality: reduced decode vs full decode + smooth scale (24, 36, 70 MP)",
+                    "dB",
+                    "–",
+                    {},
+                    {},
+                    "≥ 40 dB",
+                    [](const Stats& s, const Stats&) { return s.min >= 40; }};
+        const ui::PictureLoader loader;
+        for (const char* name :
+             {"photo-24mp.jpg", "photo-36mp.jpg", "pano-70mp.jpg", "pano-20000x100.jpg"}) {
+            const std::string file = (corpus / name).string();
+            Row row{std::string("load ") + name + " reduced to the screen",
+                    "ms",
+                    "`djpeg -scale 3/8`",
+                    {},
+                    {},
+                    "shows",
+                    [](const Stats& s, const Stats&) { return s.median > 0; }};
+            ui::LoadResult shown;
+            for (int i = 0; i < rounds; ++i) {
+                row.ref.push_back(djpegMs(file));
+                const double t = monotonicMs();
+                shown = loader.load(file, screen.width(), screen.height());
+                row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
+            }
+            rows.push_back(row);
+            if (!shown.ok || std::string(name).find("20000") != std::string::npos) {
+                continue;  // a 10-pixel-high strip says little about quality
+            }
+            QImageReader full(QString::fromStdString(file));
+            const QImage reference = full.read().scaled(
+                shown.picture.image().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            quality.subject.push_back(psnr(shown.picture.image(), reference));
+        }
+        rows.push_back(quality);
+    }
+
+    void wholeProcess() {
+        const std::string one = (corpus / "one").string();
+        const std::string photo = (corpus / "one" / "photo.jpg").string();
+        Row time{"show one 24 MP picture, whole process under Xvfb",
+                 "ms",
+                 "feh, full screen, quits after the picture",
+                 {},
+                 {},
+                 "–",
+                 [](const Stats&, const Stats&) { return true; }};
+        Row memory{"peak memory showing one 24 MP picture, whole process", "MB", "feh", {}, {}, "–",
+                   [](const Stats&, const Stats&) { return true; }};
+        Row twenty{"peak memory over a show of twenty 24 MP photos",
+                   "MB",
+                   "feh showing one of them",
+                   {},
+                   {},
+                   "≤ 80 MB",
+                   [](const Stats& s, const Stats&) { return s.max <= 80; }};
+        const int processRounds = std::max(3, rounds / 2);
+        for (int i = 0; i < processRounds; ++i) {
+            const bench::ProcessRun feh =
+                bench::runProcess({"feh", "-F", "-D", "0.01", "--on-last-slide", "quit", photo});
+            const bench::ProcessRun ours = bench::runProcess({self, "--show-one", one});
+            time.ref.push_back(feh.ms);
+            time.subject.push_back(ours.exitStatus == 0 ? ours.ms : -1);
+            memory.ref.push_back(feh.maxRssMb);
+            memory.subject.push_back(ours.maxRssMb);
+            const bench::ProcessRun show =
+                bench::runProcess({self, "--show-twenty", (corpus / "show").string()});
+            twenty.ref.push_back(feh.maxRssMb);
+            twenty.subject.push_back(show.exitStatus == 0 ? show.maxRssMb : 1e9);
+        }
+        rows.push_back(time);
+        rows.push_back(memory);
+        rows.push_back(twenty);
+    }
+
+    void scan() {
+        const std::string tree = (corpus / "tree").string();
+        Row time{"scanFolders on 20,000 files (list file and playlist included)",
+                 "ms",
+                 "`find -maxdepth 4 -type f`",
+                 {},
+                 {},
+                 "≤ 1.0×",
+                 [](const Stats&, const Stats& r) { return r.median <= 1.0; }};
+        Row memory{
+            "scanFolders: peak memory it adds to a fresh process",  "MB", "–", {}, {}, "< 16 MB",
+            [](const Stats& s, const Stats&) { return s.max < 16; }};
+        for (int i = 0; i < rounds; ++i) {
+            time.ref.push_back(
+                bench::runProcess({"find", tree, "-maxdepth", "4", "-type", "f"}).ms);
+            ui::FileList fileList;
+            ui::StringList files;
+            const double t = monotonicMs();
+            const Module1::ScanResult result =
+                Module1::scanFolders(tree, fileList, files, (work / "scan-list.txt").string());
+            time.subject.push_back(result.ok ? monotonicMs() - t : -1);
+            const bench::ProcessRun child = bench::runProcess(
+                {self, "--scan-memory", tree, (work / "scan-list-child.txt").string()});
+            memory.subject.push_back(child.output.empty() ? 1e9 : std::stod(child.output));
+            if (i == 0) {
+                std::printf("scan: %d pictures listed\n", files.count());
+            }
+        }
+        rows.push_back(time);
+        rows.push_back(memory);
+    }
+
+    void startup() {
+        Row row{"start-up to the start screen's first paint",
+                "ms",
+                "bare Qt window to its first paint",
+                {},
+                {},
+                "≤ 1.5×",
+                [](const Stats&, const Stats& r) { return r.median <= 1.5; }};
+        auto firstPaintMs = [](const std::string& program) {
+            const bench::ProcessRun run = bench::runProcess({program}, true);
+            return run.output.empty() ? -1 : std::stod(run.output) - run.startedMs;
+        };
+        for (int i = 0; i < rounds; ++i) {
+            row.ref.push_back(firstPaintMs((binDir / "lumora_startup_bare_window").string()));
+            row.subject.push_back(firstPaintMs((binDir / "lumora_startup_probe").string()));
+        }
+        rows.push_back(row);
+    }
+
+    void idleCpu(int seconds) {
+        Row row{"CPU between slides of a running show (" + std::to_string(seconds) +
+                    " s at 7 s a slide)",
+                "% of a core",
+                "–",
+                {},
+                {},
+                "< 1 %",
+                [](const Stats& s, const Stats&) { return s.median >= 0 && s.median < 1; }};
+        const bench::ProcessRun run = bench::runProcess(
+            {self, "--idle", (corpus / "show").string(), std::to_string(seconds)}, true);
+        row.subject.push_back(run.output.empty() ? -1 : std::stod(run.output));
+        rows.push_back(row);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--show-one") {
+        return showOne(args[1]);
+    }
+    if (args.size() == 2 && args[0] == "--show-twenty") {
+        return showTwenty(args[1]);
+    }
+    if (args.size() == 3 && args[0] == "--scan-memory") {
+        return scanMemory(args[1], args[2]);
+    }
+    if (args.size() == 3 && args[0] == "--idle") {
+        return idle(args[1], std::stoi(args[2]));
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: lumora_bench <corpus folder> <work folder> [rounds]\n");
+        return 2;
+    }
+    Bench b;
+    b.corpus = fs::absolute(args[0]);
+    b.work = fs::absolute(args[1]);
+    b.self = fs::canonical("/proc/self/exe");
+    b.binDir = b.self.parent_path();
+    bench::setLauncher((b.binDir / "lumora_measure_launch").string());
+    b.rounds = args.size() > 2 ? std::stoi(args[2]) : 9;
+    fs::create_directories(b.work);
+    const int idleSeconds = std::getenv("LUMORA_BENCH_IDLE_SECONDS")
+                                ? std::atoi(std::getenv("LUMORA_BENCH_IDLE_SECONDS"))
+                                : 60;
+    std::printf("rounds: %d (process measurements: %d)\n", b.rounds, std::max(3, b.rounds / 2));
+    std::fflush(stdout);
+    b.ticks();
+    b.bigPictures();
+    b.scan();
+    b.startup();
+    b.wholeProcess();
+    b.idleCpu(idleSeconds);
+    printTable(b.rows);
+    return 0;
+}

@@ -1,0 +1,126 @@
+// Makes the benchmark corpus, the same bytes every time: photo-like JPEGs of camera sizes and a
+// folder tree of 20,000 files shaped like a real picture collection.
+//   lumora_corpus <folder>     (skips whatever is already there)
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Smooth shapes, gradients and grain: the mix that makes a camera photo's entropy decoding work.
+QImage photoLike(int w, int h, uint32_t seed) {
+    QImage image(w, h, QImage::Format_RGB32);
+    uint32_t state = seed;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double fy = static_cast<double>(y) / h;
+        for (int x = 0; x < w; ++x) {
+            const double fx = static_cast<double>(x) / w;
+            state = state * 1664525u + 1013904223u;
+            const int grain = static_cast<int>((state >> 24) % 24) - 12;
+            const double wave = std::sin(fx * 37 + fy * 11) * std::cos(fy * 23 - fx * 5);
+            const int r = static_cast<int>(120 + 90 * wave + 40 * fx) + grain;
+            const int g = static_cast<int>(100 + 70 * std::sin(fy * 19) + 50 * fy) + grain;
+            const int b = static_cast<int>(90 + 80 * std::cos((fx + fy) * 29)) + grain;
+            row[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(b, 0, 255));
+        }
+    }
+    return image;
+}
+
+void photo(const fs::path& path, int w, int h, uint32_t seed) {
+    if (fs::exists(path)) {
+        return;
+    }
+    std::printf("  %s (%dx%d)\n", path.filename().c_str(), w, h);
+    std::fflush(stdout);
+    const fs::path partial = path.string() + ".part";
+    photoLike(w, h, seed).save(QString::fromStdString(partial.string()), "JPG", 90);
+    fs::rename(partial, path);
+}
+
+void touch(const fs::path& path) {
+    std::ofstream(path, std::ios::binary);
+}
+
+// 1 + 12 + 144 + 1,728 folders within the walk's reach, eleven files in each (pictures of every
+// ending, other endings, a hidden picture), a hidden folder per second-level folder and one
+// folder below the depth limit under each third-level folder.
+void tree(const fs::path& root) {
+    if (fs::exists(root / ".complete")) {
+        return;
+    }
+    std::printf("  tree/\n");
+    std::fflush(stdout);
+    static const char* kNames[] = {"a.jpg", "b.JPEG", "c.gif",     "d.bmp",   "e.tif",      "f.tga",
+                                   "g.pic", "h.jpe",  "notes.txt", "raw.png", ".hidden.jpg"};
+    auto fill = [](const fs::path& folder, int depth) {
+        fs::create_directories(folder);
+        for (const char* name : kNames) {
+            touch(folder / (std::to_string(depth) + name));
+        }
+    };
+    fill(root, 0);
+    for (int a = 0; a < 12; ++a) {
+        const fs::path da = root / ("album " + std::to_string(a));
+        fill(da, 1);
+        for (int b = 0; b < 12; ++b) {
+            const fs::path db = da / ("Event" + std::to_string(b));
+            fill(db, 2);
+            fs::create_directories(db / ".thumbs");
+            touch(db / ".thumbs" / "t.jpg");
+            for (int c = 0; c < 12; ++c) {
+                const fs::path dc = db / ("roll_" + std::to_string(c));
+                fill(dc, 3);
+                fs::create_directories(dc / "too deep");
+                touch(dc / "too deep" / "x.jpg");
+            }
+        }
+    }
+    touch(root / ".complete");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: lumora_corpus <folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    fs::create_directories(root / "show");
+    std::printf("corpus in %s\n", root.c_str());
+    photo(root / "photo-24mp.jpg", 6000, 4000, 1);
+    photo(root / "photo-36mp.jpg", 7360, 4912, 2);
+    photo(root / "pano-70mp.jpg", 11520, 6080, 3);
+    photo(root / "pano-20000x100.jpg", 20000, 100, 4);
+    // Twenty 24 MP photos for the show: four different ones, linked five times each.
+    for (int i = 0; i < 4; ++i) {
+        photo(root / ("show-src-" + std::to_string(i) + ".jpg"), 6000, 4000, 10 + i);
+    }
+    for (int i = 0; i < 20; ++i) {
+        const fs::path link = root / "show" / ("photo" + std::to_string(100 + i) + ".jpg");
+        if (!fs::exists(link)) {
+            fs::create_hard_link(root / ("show-src-" + std::to_string(i % 4) + ".jpg"), link);
+        }
+    }
+    // One picture alone, for showing one picture with the whole program.
+    fs::create_directories(root / "one");
+    if (!fs::exists(root / "one" / "photo.jpg")) {
+        fs::create_hard_link(root / "photo-24mp.jpg", root / "one" / "photo.jpg");
+    }
+    tree(root / "tree");
+    return 0;
+}

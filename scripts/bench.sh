@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Release and runs every benchmark of the picture pipeline, the scan and start-up under a
+# virtual X screen of 1920x1080, then prints one table (see docs/benchmarks.md).
+#   scripts/bench.sh [rounds]
+# The corpus (about 70 MB of generated photos and a 20,000-file tree) is made once in
+# ${LUMORA_BENCH_CORPUS:-$HOME/.cache/lumora-bench}; LUMORA_BENCH_IDLE_SECONDS (default 60) sets
+# how long the idle show runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${1:-9}
+build_dir=build-bench
+corpus=${LUMORA_BENCH_CORPUS:-$HOME/.cache/lumora-bench}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+bash scripts/install-deps.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target lumora_corpus lumora_bench \
+  lumora_startup_probe lumora_startup_bare_window
+
+"$build_dir/bin/lumora_corpus" "$corpus"
+
+echo "machine: $(nproc) cores; $(lscpu | sed -n 's/^Model name: *//p');" \
+  "$(free -m | awk '/^Mem:/ {print $2 " MB memory"}')"
+export XDG_CACHE_HOME="$work/cache"
+export QT_QPA_PLATFORM=xcb
+xvfb-run -a -s "-screen 0 1920x1080x24" "$build_dir/bin/lumora_bench" "$corpus" "$work" "$rounds"

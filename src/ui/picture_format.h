@@ -1,0 +1,18 @@
+#pragma once
+// Recognises a picture's format from its first bytes, never from its name: a PNG saved as .gif
+// still shows. Targa has no magic number, so it is only considered when no other format claims
+// the bytes.
+
+#include <cstddef>
+#include <span>
+
+namespace ui {
+
+constexpr std::size_t kSniffBytes = 16;
+
+// `head` is the start of the file (fewer bytes when the file is shorter). Without either magic
+// number the caller asks stb whether the bytes are a Targa, and otherwise lets Qt try.
+bool hasQtMagic(std::span<const unsigned char> head);
+bool hasSoftimageMagic(std::span<const unsigned char> head);
+
+}  // namespace ui

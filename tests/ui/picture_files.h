@@ -1,0 +1,220 @@
+#pragma once
+// Picture files made byte by byte for the loader tests: Targa and Softimage PIC, which Qt cannot
+// write, and headers that claim sizes the file does not hold.
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+namespace picture_files {
+
+// Top half `top`, bottom half `bottom`: shows a picture drawn upside down.
+inline QImage twoTone(int w, int h, QColor top = Qt::red, QColor bottom = Qt::blue) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(bottom);
+    for (int y = 0; y < h / 2; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.setPixelColor(x, y, top);
+        }
+    }
+    return image;
+}
+
+inline std::string encoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes.toStdString();
+}
+
+inline void putLe16(std::string& out, int v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void putBe16(std::string& out, int v) {
+    out += static_cast<char>((v >> 8) & 0xFF);
+    out += static_cast<char>(v & 0xFF);
+}
+
+// A two-colour GIF (palette: `top` then `bottom` of twoTone) whose LZW stream starts over every
+// two pixels, so every code stays 3 bits wide: simple to write, valid to read.
+inline std::string gif(const QImage& image) {
+    std::string out = "GIF89a";
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += static_cast<char>(0x80);  // global colour table of two entries
+    out += std::string(2, '\0');
+    const QRgb first = image.pixel(0, 0);
+    QRgb second = first;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            second = image.pixel(x, y) != first ? image.pixel(x, y) : second;
+        }
+    }
+    for (QRgb c : {first, second}) {
+        out +=
+            {static_cast<char>(qRed(c)), static_cast<char>(qGreen(c)), static_cast<char>(qBlue(c))};
+    }
+    out += ',';
+    putLe16(out, 0);
+    putLe16(out, 0);
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += '\0';
+    out += static_cast<char>(2);  // LZW minimum code size: clear is 4, end is 5
+    std::string data;
+    uint32_t bits = 0;
+    int count = 0;
+    auto putCode = [&](int code) {
+        bits |= static_cast<uint32_t>(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (n++ % 2 == 0) {
+                putCode(4);
+            }
+            putCode(image.pixel(x, y) == first ? 0 : 1);
+        }
+    }
+    putCode(5);
+    if (count > 0) {
+        data += static_cast<char>(bits & 0xFF);
+    }
+    for (size_t i = 0; i < data.size(); i += 255) {
+        const std::string block = data.substr(i, 255);
+        out += static_cast<char>(block.size());
+        out += block;
+    }
+    out += '\0';
+    out += ';';
+    return out;
+}
+
+// 24-bit true-colour Targa, rows bottom-up as most writers store them. Run-length files code
+// each row as runs of equal pixels.
+inline std::string targa(const QImage& image, bool runLength, bool footer) {
+    std::string out;
+    out += '\0';  // no image id
+    out += '\0';  // no colour map
+    out += static_cast<char>(runLength ? 10 : 2);
+    out += std::string(5, '\0');  // colour map: none
+    putLe16(out, 0);              // x origin
+    putLe16(out, 0);              // y origin
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += static_cast<char>(24);
+    out += '\0';  // bottom-left origin
+    auto bgr = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return std::string{static_cast<char>(qBlue(p)), static_cast<char>(qGreen(p)),
+                           static_cast<char>(qRed(p))};
+    };
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width();) {
+            if (!runLength) {
+                out += bgr(x++, y);
+                continue;
+            }
+            int run = 1;
+            while (x + run < image.width() && run < 128 &&
+                   image.pixel(x + run, y) == image.pixel(x, y)) {
+                ++run;
+            }
+            out += static_cast<char>(0x80 | (run - 1));
+            out += bgr(x, y);
+            x += run;
+        }
+    }
+    if (footer) {
+        out += std::string(8, '\0');  // no extension or developer area
+        out += std::string("TRUEVISION-XFILE.") + '\0';
+    }
+    return out;
+}
+
+inline std::string targaHeaderClaiming(int w, int h) {
+    std::string out = targa(QImage(2, 2, QImage::Format_RGB32), false, false);
+    out[12] = static_cast<char>(w & 0xFF);
+    out[13] = static_cast<char>(w >> 8);
+    out[14] = static_cast<char>(h & 0xFF);
+    out[15] = static_cast<char>(h >> 8);
+    return out;
+}
+
+// Softimage PIC: 88-byte header, "PICT", size, then one uncompressed RGB channel packet.
+inline std::string softimagePic(const QImage& image) {
+    std::string out = "\x53\x80\xF6\x34";
+    out += std::string(84, '\0');
+    out += "PICT";
+    putBe16(out, image.width());
+    putBe16(out, image.height());
+    out += std::string(4, '\0');                   // aspect ratio
+    putBe16(out, 3);                               // fields: full frame
+    putBe16(out, 0);                               // padding
+    out += '\0';                                   // not chained: the only packet
+    out += static_cast<char>(8);                   // bits per channel
+    out += '\0';                                   // uncompressed
+    out += static_cast<char>(0x80 | 0x40 | 0x20);  // red, green, blue
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            out += static_cast<char>(qRed(p));
+            out += static_cast<char>(qGreen(p));
+            out += static_cast<char>(qBlue(p));
+        }
+    }
+    return out;
+}
+
+// A real JPEG whose frame header claims another size.
+inline std::string jpegClaiming(int w, int h) {
+    std::string out = encoded(QImage(16, 16, QImage::Format_RGB32), "JPG");
+    for (size_t i = 2; i + 8 < out.size(); ++i) {
+        if (static_cast<unsigned char>(out[i]) == 0xFF &&
+            static_cast<unsigned char>(out[i + 1]) == 0xC0) {
+            out[i + 5] = static_cast<char>(h >> 8);
+            out[i + 6] = static_cast<char>(h & 0xFF);
+            out[i + 7] = static_cast<char>(w >> 8);
+            out[i + 8] = static_cast<char>(w & 0xFF);
+            break;
+        }
+    }
+    return out;
+}
+
+inline uint32_t crc32(const std::string& bytes, size_t from, size_t count) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < from + count; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A real PNG whose IHDR claims another size, with a valid checksum so the claim is believed.
+inline std::string pngClaiming(int w, int h) {
+    std::string out = encoded(QImage(16, 16, QImage::Format_RGB32), "PNG");
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+        }
+    };
+    put32(16, static_cast<uint32_t>(w));  // IHDR data starts after signature, length and type
+    put32(20, static_cast<uint32_t>(h));
+    put32(29, crc32(out, 12, 17));  // over type and 13 data bytes
+    return out;
+}
+
+}  // namespace picture_files
