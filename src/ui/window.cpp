@@ -2,13 +2,28 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 
 #include "ui/keys.h"
 #include "ui/window_widget.h"
 
 namespace ui {
+namespace {
+
+// The program's own pictures are read with their format named after the ending: left to guess,
+// Qt loads every image plugin and its libraries first, which shows in the start-up time.
+QImage readOwnPicture(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const std::string format = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    QImageReader reader(QString::fromStdString(path), QByteArray(format.c_str()));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+}  // namespace
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
     auto handler = keyHandler;
@@ -42,6 +57,9 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (backgroundLoad.valid()) {
+        background = backgroundLoad.get();
+    }
     if (background.isNull()) {
         return;
     }
@@ -95,12 +113,12 @@ void Window::setBackground(Rgb colour) {
 }
 
 void Window::setBackgroundPicture(const std::string& resourcePath) {
-    widget_->background = QImage(QString::fromStdString(resourcePath));
+    widget_->backgroundLoad = std::async(std::launch::async, readOwnPicture, resourcePath);
     widget_->update();
 }
 
 void Window::setIcon(const std::string& resourcePath) {
-    widget_->setWindowIcon(QIcon(QString::fromStdString(resourcePath)));
+    widget_->setWindowIcon(QIcon(QPixmap::fromImage(readOwnPicture(resourcePath))));
 }
 
 void Window::move(float left, float top, float width, float height) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <future>
 
 namespace ui {
 
@@ -15,6 +16,9 @@ class WindowWidget : public QWidget {
     std::function<void(int, int)> keyHandler;
     std::function<void()> clickHandler;
     std::function<void()> closeHandler;
+    // The background picture is decoded on another thread while the window is being mapped;
+    // the first paint takes it.
+    std::future<QImage> backgroundLoad;
     QImage background;
 
     void clearHandlers() {
