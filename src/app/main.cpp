@@ -2,24 +2,9 @@
 
 #include <QApplication>
 
-#include "app/install_paths.h"
-#include "app/program.h"
-#include "playlist/module1.h"
+#include "app/run_program.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName("lumora");
-    QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
-
-    ui::RealClock clock;
-    ui::PointerCounter pointer;
-    ui::PictureLoader loader;
-    ui::ProgramEnd programEnd(clock);
-    programEnd.onEnd(&ui::ProgramEnd::exitProcess);
-    const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
-
-    app::Program program(
-        platform, {app::defaultPictureFolder(), app::homeFolder(), Module1::defaultListFilePath()});
-    program.start();
-    return QApplication::exec();
+    return app::runProgram();
 }

@@ -10,19 +10,9 @@
 #include <fstream>
 #include <string>
 
-namespace robustness {
+#include "support/memory_probe.h"
 
-// A field of /proc/self/status in kB, or -1.
-inline long statusKb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) {
-            return std::stol(line.substr(field.size() + 1));
-        }
-    }
-    return -1;
-}
+namespace robustness {
 
 // Resets the kernel's resident-memory peak (VmHWM) so that the growth of one step is read as
 // the new peak less the resident size before it.
@@ -30,9 +20,9 @@ class PeakMemory {
   public:
     PeakMemory() {
         std::ofstream("/proc/self/clear_refs") << "5";
-        startKb_ = statusKb("VmRSS");
+        startKb_ = memory_probe::statusKb("VmRSS");
     }
-    long growthKb() const { return statusKb("VmHWM") - startKb_; }
+    long growthKb() const { return memory_probe::statusKb("VmHWM") - startKb_; }
 
   private:
     long startKb_;

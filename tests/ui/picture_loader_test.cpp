@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "memory_probe.h"
 #include "picture_files.h"
+#include "support/memory_probe.h"
 #include "support/temp_tree.h"
 #include "ui/decode_plan.h"
 #include "ui/picture_loader.h"

@@ -1,0 +1,28 @@
+#include "app/run_program.h"
+
+#include <QApplication>
+
+#include "app/install_paths.h"
+#include "app/program.h"
+#include "playlist/module1.h"
+
+namespace app {
+
+int runProgram() {
+    QApplication::setApplicationName("lumora");
+    QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+
+    ui::RealClock clock;
+    ui::PointerCounter pointer;
+    ui::PictureLoader loader;
+    ui::ProgramEnd programEnd(clock);
+    programEnd.onEnd(&ui::ProgramEnd::exitProcess);
+    const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
+
+    Program program(platform,
+                    {defaultPictureFolder(), homeFolder(), Module1::defaultListFilePath()});
+    program.start();
+    return QApplication::exec();
+}
+
+}  // namespace app
