@@ -7,28 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "folder_host.h"
 #include "slideshow/frm_main.h"
-#include "slideshow/show_host.h"
-#include "ui/file_list.h"
 #include "ui/platform.h"
 
 namespace bench {
-
-class FolderHost : public slideshow::ShowHost {
-  public:
-    FolderHost(std::string folder, std::string listFile)
-        : folder_(std::move(folder)), listFile_(std::move(listFile)) {}
-    slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
-    ui::FileList& fileList() override { return fileList_; }
-    std::string listFilePath() override { return listFile_; }
-    void showChooser() override {}
-    void unloadSlideshow() override {}
-
-  private:
-    std::string folder_;
-    std::string listFile_;
-    ui::FileList fileList_;
-};
 
 template <class ClockType>
 struct ShowRig {

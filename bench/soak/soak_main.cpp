@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "folder_host.h"
 #include "slideshow/frm_main.h"
-#include "slideshow/show_host.h"
 #include "soak_pictures.h"
 #include "ui/keys.h"
 #include "ui/platform.h"
@@ -28,22 +28,6 @@ long residentKb() {
     }
     return -1;
 }
-
-class SoakHost : public slideshow::ShowHost {
-  public:
-    SoakHost(std::string folder, std::string listFile)
-        : folder_(std::move(folder)), listFile_(std::move(listFile)) {}
-    slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
-    ui::FileList& fileList() override { return fileList_; }
-    std::string listFilePath() override { return listFile_; }
-    void showChooser() override {}
-    void unloadSlideshow() override {}
-
-  private:
-    std::string folder_;
-    std::string listFile_;
-    ui::FileList fileList_;
-};
 
 // The tree lives in a fresh temporary folder, removed at the end.
 struct TempFolder {
@@ -82,7 +66,7 @@ int main(int argc, char** argv) {
 
     TempFolder temp;
     const int files = soak::writePictureTree(temp.path + "/pictures");
-    SoakHost host(temp.path + "/pictures", temp.path + "/cache/TEST.TXT");
+    bench::FolderHost host(temp.path + "/pictures", temp.path + "/cache/TEST.TXT");
 
     ui::ManualClock clock;
     ui::PointerCounter pointer;

@@ -1,0 +1,27 @@
+#pragma once
+// The rest of the program as the benchmarks need it: a fixed folder to show and a list file.
+
+#include <string>
+
+#include "slideshow/show_host.h"
+#include "ui/file_list.h"
+
+namespace bench {
+
+class FolderHost : public slideshow::ShowHost {
+  public:
+    FolderHost(std::string folder, std::string listFile)
+        : folder_(std::move(folder)), listFile_(std::move(listFile)) {}
+    slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
+    ui::FileList& fileList() override { return fileList_; }
+    std::string listFilePath() override { return listFile_; }
+    void showChooser() override {}
+    void unloadSlideshow() override {}
+
+  private:
+    std::string folder_;
+    std::string listFile_;
+    ui::FileList fileList_;
+};
+
+}  // namespace bench
