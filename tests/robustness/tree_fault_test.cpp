@@ -38,6 +38,15 @@ class TreeFault : public testing_support::SlideshowTest {
         return text.str();
     }
     std::string at(const std::string& relative) const { return host.folder + "/" + relative; }
+    // Deletes a folder after the walk wrote it, once the file pass lists the start folder.
+    void removeWhenTheFilePassStarts(const std::string& relative) {
+        host.File1.onChanged = [this, relative, done = false]() mutable {
+            if (!done && host.File1.path() == host.folder) {
+                done = true;
+                std::filesystem::remove_all(at(relative));
+            }
+        };
+    }
 };
 
 TEST_F(TreeFault, LinkLoopIsWalkedOnlyToTheDepthLimit) {
@@ -56,12 +65,7 @@ TEST_F(TreeFault, LinkLoopIsWalkedOnlyToTheDepthLimit) {
 TEST_F(TreeFault, FolderGoneBeforeTheFilePassGivesANoticeAndTheNextTickRetries) {
     picture("B/b.bmp");
     picture("C/c.bmp");
-    host.File1.onChanged = [this, done = false]() mutable {
-        if (!done && host.File1.path() == host.folder) {
-            done = true;
-            std::filesystem::remove_all(at("B"));
-        }
-    };
+    removeWhenTheFilePassStarts("B");
     auto& w = open();
     after(7000);
     EXPECT_TRUE(w.lblTimer.visible());
@@ -80,12 +84,7 @@ TEST_F(TreeFault, FolderGoneAfterSomePicturesWereCollectedKeepsTheShowGoing) {
     picture("top.bmp");
     picture("B/b.bmp");
     picture("C/c.bmp");
-    host.File1.onChanged = [this, done = false]() mutable {
-        if (!done && host.File1.path() == host.folder) {
-            done = true;
-            std::filesystem::remove_all(at("B"));
-        }
-    };
+    removeWhenTheFilePassStarts("B");
     auto& w = open();
     after(7000);
     EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
