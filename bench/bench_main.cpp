@@ -24,8 +24,8 @@
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
-#include "ui/clock.h"
-#include "ui/picture_loader.h"
+#include "system/clock.h"
+#include "system/picture_loader.h"
 
 namespace fs = std::filesystem;
 using bench::monotonicMs;

@@ -12,11 +12,11 @@
 
 #include "app/program.h"
 #include "playlist/module1.h"
-#include "ui/clock.h"
-#include "ui/picture_loader.h"
-#include "ui/platform.h"
-#include "ui/pointer.h"
-#include "ui/screen.h"
+#include "system/clock.h"
+#include "system/picture_loader.h"
+#include "system/platform.h"
+#include "system/pointer.h"
+#include "system/screen.h"
 
 namespace {
 

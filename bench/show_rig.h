@@ -9,7 +9,7 @@
 
 #include "folder_host.h"
 #include "slideshow/frm_main.h"
-#include "ui/platform.h"
+#include "system/platform.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@
 #include "app/qhelp.h"
 #include "chooser/frm_load.h"
 #include "slideshow/frm_main.h"
-#include "ui/platform.h"
+#include "system/platform.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "chooser/frm_load.h"
 
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/style.h"
 
 namespace chooser {

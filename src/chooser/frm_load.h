@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "base/file_list.h"
+#include "system/platform.h"
 #include "ui/controls.h"
 #include "ui/dir_list.h"
 #include "ui/drive_list.h"
-#include "ui/file_list.h"
 #include "ui/file_list_box.h"
-#include "ui/platform.h"
 #include "ui/window.h"
 
 namespace chooser {

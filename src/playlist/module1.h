@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/file_list.h"
-#include "ui/string_list.h"
+#include "base/file_list.h"
+#include "base/string_list.h"
 
 namespace Module1 {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "base/string_list.h"
 #include "slideshow/show_host.h"
-#include "ui/clock.h"
+#include "system/clock.h"
+#include "system/picture_prefetcher.h"
+#include "system/platform.h"
 #include "ui/controls.h"
-#include "ui/picture_prefetcher.h"
-#include "ui/platform.h"
-#include "ui/string_list.h"
 #include "ui/window.h"
 
 namespace slideshow {

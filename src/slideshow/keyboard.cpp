@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "slideshow/frm_main.h"
-#include "ui/keys.h"
+#include "system/keys.h"
 
 namespace slideshow {
 namespace {

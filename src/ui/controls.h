@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 #include "ui/style.h"
 #include "ui/window.h"
 

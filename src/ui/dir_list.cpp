@@ -9,7 +9,7 @@
 #include <climits>
 #include <utility>
 
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 namespace ui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_list.h"
 #include "ui/controls.h"
-#include "ui/file_list.h"
 
 class QListWidget;
 

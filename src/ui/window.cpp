@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "ui/keys.h"
+#include "system/keys.h"
 #include "ui/window_widget.h"
 
 namespace ui {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/platform.h"
+#include "system/platform.h"
 #include "ui/style.h"
 
 namespace ui {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_list.h"
+#include "base/string_list.h"
 #include "playlist/module1.h"
 #include "playlist/tree_fixture.h"
-#include "ui/file_list.h"
-#include "ui/string_list.h"
 
 namespace lumora_test {
 

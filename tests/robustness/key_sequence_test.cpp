@@ -10,7 +10,7 @@
 #include "robustness/crafted_files.h"
 #include "robustness/scratch_folder.h"
 #include "slideshow/slideshow_fixture.h"
-#include "ui/keys.h"
+#include "system/keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "slideshow_fixture.h"
-#include "ui/keys.h"
+#include "system/keys.h"
 
 namespace {
 

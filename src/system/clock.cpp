@@ -1,4 +1,4 @@
-#include "ui/clock.h"
+#include "system/clock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/pointer.h"
+#include "system/pointer.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/keys.h"
+#include "system/keys.h"
 
 #include <Qt>
 

@@ -1,4 +1,4 @@
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "ui/decode_plan.h"
-#include "ui/picture_format.h"
-#include "ui/stb_decoder.h"
+#include "system/decode_plan.h"
+#include "system/picture_format.h"
+#include "system/stb_decoder.h"
 
 namespace ui {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "recording_loader.h"
+#include "support/recording_loader.h"
 #include "support/temp_tree.h"
-#include "ui/picture_prefetcher.h"
+#include "system/picture_prefetcher.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "ui/clock.h"
-#include "ui/picture_loader.h"
-#include "ui/pointer.h"
-#include "ui/screen.h"
+#include "system/clock.h"
+#include "system/picture_loader.h"
+#include "system/pointer.h"
+#include "system/screen.h"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 class RecordingLoader : public ui::PictureLoader {
   public:

@@ -1,4 +1,4 @@
-#include "ui/events.h"
+#include "system/events.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 // right one, and everything seen on the clock stays as without it.
 #include <gtest/gtest.h>
 
-#include "recording_loader.h"
 #include "slideshow/frm_main.h"
 #include "slideshow/slideshow_fixture.h"
-#include "ui/keys.h"
+#include "support/recording_loader.h"
+#include "system/keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/clock.h"
+#include "system/clock.h"
 
 namespace {
 

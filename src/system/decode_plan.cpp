@@ -1,4 +1,4 @@
-#include "ui/decode_plan.h"
+#include "system/decode_plan.h"
 
 #include <algorithm>
 #include <cmath>

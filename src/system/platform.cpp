@@ -1,4 +1,4 @@
-#include "ui/platform.h"
+#include "system/platform.h"
 
 #include <unistd.h>
 

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "picture_files.h"
 #include "support/memory_probe.h"
 #include "support/temp_tree.h"
-#include "ui/decode_plan.h"
-#include "ui/picture_loader.h"
+#include "system/decode_plan.h"
+#include "system/picture_files.h"
+#include "system/picture_loader.h"
 
 namespace {
 

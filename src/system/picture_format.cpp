@@ -1,4 +1,4 @@
-#include "ui/picture_format.h"
+#include "system/picture_format.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "ui/stb_decoder.h"
+#include "system/stb_decoder.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "ui/stb_image_config.h"
+#include "system/stb_image_config.h"
 
 namespace ui {
 namespace {

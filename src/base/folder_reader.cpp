@@ -1,4 +1,4 @@
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "ui/picture_prefetcher.h"
+#include "system/picture_prefetcher.h"
 
 namespace ui {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 namespace ui {
 

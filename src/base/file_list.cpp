@@ -1,9 +1,9 @@
-#include "ui/file_list.h"
+#include "base/file_list.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "ui/file_list.h"
+#include "base/file_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "ui/screen.h"
+#include "system/screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ui/resource_text.h"
+#include "system/resource_text.h"
 
 #include <QFile>
 
