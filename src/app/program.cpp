@@ -99,9 +99,6 @@ void Program::unloadSlideshow() {
     }
 }
 
-// The chooser is only ever loaded on behalf of a slideshow window that exists.
-void Program::ensureSlideshowLoaded() {}
-
 void Program::startNewSlideshow() {
     if (slideshow_) {
         return;

@@ -39,7 +39,6 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
-    void ensureSlideshowLoaded() override;
     void startNewSlideshow() override;
     void chooserClosed() override;
 

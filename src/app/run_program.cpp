@@ -1,16 +1,14 @@
 #include "app/run_program.h"
 
-#include <QApplication>
-
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "playlist/module1.h"
+#include "ui/application.h"
 
 namespace app {
 
 int runProgram() {
-    QApplication::setApplicationName("lumora");
-    QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+    ui::Application::setUpForProgram();
 
     ui::RealClock clock;
     ui::PointerCounter pointer;
@@ -22,7 +20,7 @@ int runProgram() {
     Program program(platform,
                     {defaultPictureFolder(), homeFolder(), Module1::defaultListFilePath()});
     program.start();
-    return QApplication::exec();
+    return ui::Application::run();
 }
 
 }  // namespace app

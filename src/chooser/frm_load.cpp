@@ -78,7 +78,6 @@ bool FrmLoad::formLoad(const std::string& startFolder, std::string* error) {
         return false;  // the error names the folder and the reason
     }
     ui::runPendingEvents();
-    host_.ensureSlideshowLoaded();
     form.hide();
     return true;
 }

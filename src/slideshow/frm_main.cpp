@@ -36,7 +36,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
         label->setColours(ui::colour::highlightText, ui::colour::windowText);
         label->setFont(ui::Font::sans(9.75f, true));
         label->setVisible(false);
-        label->widget()->raise();  // drawn over the picture
+        label->bringToFront();  // drawn over the picture
     }
     lblTimer.move(3120, 120, 3300, 240);
     lblTimer.setEnabled(false);

@@ -184,10 +184,6 @@ void Window::takeKeyboardFocus() {
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
-bool Window::hasKeyboardFocus() const {
-    return widget_->hasFocus();
-}
-
 void Window::onKeyDown(std::function<void(int, int)> handler) {
     widget_->keyHandler = std::move(handler);
 }

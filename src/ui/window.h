@@ -4,20 +4,29 @@
 // inside one of the window's own event handlers.
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <string>
 
 #include "system/platform.h"
 #include "ui/style.h"
 
+class QWidget;
+
 namespace ui {
+
+class Control;
+class Frame;
 
 class Container {
   public:
     virtual ~Container() = default;
-    virtual QWidget* host() = 0;
     virtual const Screen& screen() const = 0;
+
+  private:
+    // The widget that the container's controls are placed on.
+    friend class Control;
+    friend QWidget* widgetOf(Container& container);
+    virtual QWidget* host() = 0;
 };
 
 class WindowWidget;
@@ -31,7 +40,6 @@ class Window : public Container {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    QWidget* host() override;
     const Screen& screen() const override { return platform_.screen; }
     const Platform& platform() const { return platform_; }
 
@@ -55,7 +63,6 @@ class Window : public Container {
     void hide();
     bool visible() const;
     void takeKeyboardFocus();
-    bool hasKeyboardFocus() const;
 
     // Handlers: key presses (key code and modifier mask), a click on the window's own surface
     // and the close box. Without a close handler the close box just closes.
@@ -64,6 +71,7 @@ class Window : public Container {
     void onCloseBox(std::function<void()> handler);
 
   private:
+    QWidget* host() override;
     void applyGeometry();
 
     Platform platform_;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(HelpWindow, CloseBoxThenOpenGivesTheStoredTextAgain) {
     program.start();
     program.startScreen()->Command3.click();
     program.help()->Text1.setText("scribbled over");
-    program.help()->form.host()->close();
+    ui::widgetOf(program.help()->form)->close();
     EXPECT_EQ(program.help(), nullptr);
     program.startScreen()->Command3.click();
     EXPECT_NE(program.help()->Text1.text().find("Lumora Help"), std::string::npos);

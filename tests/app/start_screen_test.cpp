@@ -4,6 +4,7 @@
 
 #include "app/first_delay.h"
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(StartScreen, FillsTheScreenLess100TwipsCentred) {
     EXPECT_EQ(s.Command1.caption(), "Start");
     EXPECT_EQ(s.Command3.caption(), "Open Help");
     EXPECT_EQ(s.Text1.text(), "0");
-    EXPECT_TRUE(s.Command1.widget()->hasFocus() || !s.form.host()->isActiveWindow());
+    EXPECT_TRUE(ui::widgetOf(s.Command1)->hasFocus() || !ui::widgetOf(s.form)->isActiveWindow());
     EXPECT_EQ(program.help(), nullptr);
     EXPECT_EQ(program.slideshow(), nullptr);
 }
@@ -30,7 +31,7 @@ TEST_F(StartScreen, BackgroundPictureFromTheTopLeftAndLightCyanBeyond) {
     testing_support::TestPlatform large(1920, 1200);
     app::Program p(large.platform(), {tree.path("pictora"), tree.path("home"), ""});
     p.start();
-    const QImage shot = p.startScreen()->form.host()->grab().toImage();
+    const QImage shot = ui::widgetOf(p.startScreen()->form)->grab().toImage();
     ASSERT_GT(shot.width(), 1355);
     ASSERT_GT(shot.height(), 907);
     EXPECT_EQ(shot.pixelColor(1300, 950), QColor(192, 255, 255));
@@ -40,7 +41,7 @@ TEST_F(StartScreen, BackgroundPictureFromTheTopLeftAndLightCyanBeyond) {
 
 TEST_F(StartScreen, EscapeDoesNothing) {
     program.start();
-    QTest::keyClick(program.startScreen()->form.host(), Qt::Key_Escape);
+    QTest::keyClick(ui::widgetOf(program.startScreen()->form), Qt::Key_Escape);
     EXPECT_FALSE(env.programEnd.ended());
     EXPECT_TRUE(program.startScreen()->form.visible());
 }

@@ -14,12 +14,12 @@
 #include "chooser/frm_load.h"
 #include "playlist/tree_fixture.h"
 #include "support/test_platform.h"
+#include "ui/widget_access.h"
 
 namespace chooser_test {
 
 class FakeHost : public chooser::ChooserHost {
   public:
-    void ensureSlideshowLoaded() override { calls.push_back("ensureSlideshowLoaded"); }
     void startNewSlideshow() override {
         calls.push_back(shown && shown() ? "startNewSlideshow (chooser shown)"
                                          : "startNewSlideshow");
@@ -47,7 +47,7 @@ class ChooserTest : public testing::Test {
     }
 
     // The directory list's row showing `name`, clicked through the real widget.
-    QTreeWidget* dirTree() const { return qobject_cast<QTreeWidget*>(chooser->Dir1.widget()); }
+    QTreeWidget* dirTree() const { return qobject_cast<QTreeWidget*>(ui::widgetOf(chooser->Dir1)); }
     QRect dirRow(const QString& name) const {
         const auto items = dirTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(items.size(), 1) << name.toStdString();

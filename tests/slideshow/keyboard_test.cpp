@@ -4,6 +4,7 @@
 
 #include "slideshow_fixture.h"
 #include "system/keys.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(Keys, EnterShowsPointerAndChooserAndUnloads) {
 
 TEST_F(Keys, RealKeyPressesReachTheWindow) {
     auto& w = open();
-    QWidget* surface = w.form.host();
+    QWidget* surface = ui::widgetOf(w.form);
     QTest::keyClick(surface, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(w.Timer1.interval(), 6100);
     QTest::keyClick(surface, Qt::Key_Space);
@@ -215,8 +216,8 @@ TEST_F(Keys, RealKeyPressesReachTheWindow) {
 TEST_F(Keys, AutoRepeatRepeatsTheCommand) {
     auto& w = open();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(w.form.host(), &press);
-    QCoreApplication::sendEvent(w.form.host(), &press);
+    QCoreApplication::sendEvent(ui::widgetOf(w.form), &press);
+    QCoreApplication::sendEvent(ui::widgetOf(w.form), &press);
     EXPECT_EQ(w.Timer1.interval(), 8800);
 }
 

@@ -8,6 +8,7 @@
 
 #include "playlist/tree_fixture.h"
 #include "support/test_platform.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class DirListTest : public testing::Test {
 
     // The texts the widget shows under the opened folder, found by walking down the ancestors.
     std::vector<std::string> shownSubfolders() const {
-        auto* t = qobject_cast<QTreeWidget*>(dirs.widget());
+        auto* t = qobject_cast<QTreeWidget*>(ui::widgetOf(dirs));
         const QTreeWidgetItem* opened = t->topLevelItem(0);
         for (int up = -2; opened && !dirs.list(up).empty(); --up) {
             opened = opened->child(0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/test_platform.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(DriveListTest, StartsOnTheFirstEntry) {
 }
 
 TEST_F(DriveListTest, ChoosingAnotherEntryRaisesChangeOnce) {
-    auto* combo = qobject_cast<QComboBox*>(drives.widget());
+    auto* combo = qobject_cast<QComboBox*>(ui::widgetOf(drives));
     drives.setListIndex(2);
     drives.setListIndex(2);     // already chosen
     drives.setListIndex(7);     // no such entry
