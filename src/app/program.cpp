@@ -1,7 +1,5 @@
 #include "app/program.h"
 
-#include "app/first_delay.h"
-
 namespace app {
 
 Program::Program(const ui::Platform& platform, Folders folders)
@@ -103,7 +101,7 @@ void Program::startNewSlideshow() {
     if (slideshow_) {
         return;
     }
-    startSlideshow(kStandardDelayMs);
+    startSlideshow(slideshow::delay::kDefaultMs);
 }
 
 // After Enter nothing else is on screen, so closing the chooser ends the program.

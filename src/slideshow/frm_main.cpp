@@ -1,6 +1,6 @@
 #include "slideshow/frm_main.h"
 
-#include "slideshow/fit.h"
+#include <utility>
 
 namespace slideshow {
 namespace {
@@ -15,11 +15,13 @@ std::string progressCaption(int16_t slideIndex) {
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
-                                         int firstDelayMs) {
-    return createAs<FrmMain>(platform, host, firstDelayMs);
+                                         int firstDelayMs, FitRule fit) {
+    std::shared_ptr<FrmMain> window(new FrmMain(platform, host, firstDelayMs, std::move(fit)));
+    window->Form_Load();
+    return window;
 }
 
-FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
+FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit)
     : form(platform, ui::Window::Border::None, "Slideshow Program"),
       imgPictures(form),
       lblTimer(form, "Slide Timer:  3000 milliseconds."),
@@ -30,6 +32,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
       labelTimer(platform.clock, 1000, false),
       platform_(platform),
       host_(host),
+      fit_(std::move(fit)),
       prefetcher(platform.loader) {
     form.setBackground(ui::colour::menuText);
     for (ui::Label* label : {&lblTimer, &lblDuration, &lblFilename}) {
@@ -73,8 +76,8 @@ void FrmMain::Form_Load() {
     fitPicture();
     lblFilename.move(kFilenameLabelLeft, screen.heightTwips - kFilenameLabelFromBottom);
     imgPictures.setVisible(true);
-    showProgress = kTrue;
-    slideIndex = 0;
+    showProgress = flag::kTrue;
+    position::restart(slideIndex);
 }
 
 void FrmMain::show() {
@@ -97,22 +100,14 @@ void FrmMain::unload() {
 void FrmMain::fitPicture() {
     ImageGeometry g{imgPictures.left(), imgPictures.top(), imgPictures.width(),
                     imgPictures.height(), imgPictures.stretch()};
-    g = fitToScreen(g, platform_.screen.widthTwips, platform_.screen.heightTwips);
+    g = fit_(g, platform_.screen.widthTwips, platform_.screen.heightTwips);
     imgPictures.setStretch(g.stretch);
     imgPictures.move(g.left, g.top, g.width, g.height);
 }
 
-void FrmMain::centre(ui::Label& label) {
-    label.move((platform_.screen.widthTwips - label.width()) / 2, label.top());
-}
-
-void FrmMain::writeProgress(ui::Label& label) {
-    label.setCaption(progressCaption(slideIndex));
-}
-
 void FrmMain::showFilenameLabel() {
     lblFilename.setCaption(files.entry(slideIndex));
-    centre(lblFilename);
+    centreOnScreen(lblFilename, platform_.screen);
     lblFilename.setVisible(true);
 }
 
