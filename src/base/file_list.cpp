@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "base/folder_reader.h"
+#include "base/string_list.h"
 
 namespace ui {
 
 namespace {
 
-constexpr size_t kMaxCount = 32767;  // the count is a signed 16-bit number
+constexpr auto kMaxCount = static_cast<size_t>(kMaxCount16);
 
 std::string withoutTrailingSlashes(const std::string& folder) {
     std::string path = folder;

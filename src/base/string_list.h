@@ -8,9 +8,12 @@
 
 namespace ui {
 
+// Lists whose count is a signed 16-bit number, as the windows read them, hold at most this many.
+constexpr int16_t kMaxCount16 = INT16_MAX;
+
 class StringList {
   public:
-    static constexpr int kMaxEntries = 32767;  // the count is a signed 16-bit number
+    static constexpr int kMaxEntries = kMaxCount16;
 
     // Appends at the end; returns false (and drops the entry) once the list is full.
     bool append(std::string entry) {

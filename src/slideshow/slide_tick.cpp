@@ -48,7 +48,7 @@ bool FrmMain::refillPlaylist() {
             position::restart(slideIndex);
             return true;
         }
-        failure = scan.message;
+        failure = scan.error;
     }
     status_.show(failure);
     return false;

@@ -45,11 +45,11 @@ TEST_P(ScanCapacityTest, FailsOnlyWhenTheFolderTableIsFull) {
     files.append("kept");
 
     const Module1::ScanResult result = scan();
-    EXPECT_EQ(result.ok, c.ok) << result.message;
+    EXPECT_EQ(result.ok, c.ok) << result.error;
     if (c.ok) {
         EXPECT_EQ(entries(), (Names{"kept", at("a.jpg")}));
     } else {
-        EXPECT_NE(result.message.find("full"), std::string::npos) << result.message;
+        EXPECT_NE(result.error.find("full"), std::string::npos) << result.error;
         EXPECT_EQ(entries(), Names{"kept"});
     }
 }
@@ -64,8 +64,8 @@ TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
     const Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
     // Reported while collecting, so the message names the list file as well.
-    EXPECT_NE(result.message.find(start), std::string::npos) << result.message;
-    EXPECT_NE(result.message.find(listFile), std::string::npos) << result.message;
+    EXPECT_NE(result.error.find(start), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(listFile), std::string::npos) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n");
     EXPECT_EQ(entries(), Names{"kept"});
 }
@@ -81,7 +81,7 @@ TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
     };
     const Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(at("B")), std::string::npos) << result.message;
+    EXPECT_NE(result.error.find(at("B")), std::string::npos) << result.error;
     EXPECT_EQ(entries(), Names{at("a.jpg")});
 }
 
@@ -92,7 +92,7 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
         listFile = bad;
         const Module1::ScanResult result = scan();
         EXPECT_FALSE(result.ok) << bad;
-        EXPECT_NE(result.message.find(bad), std::string::npos) << result.message;
+        EXPECT_NE(result.error.find(bad), std::string::npos) << result.error;
         EXPECT_EQ(files.count(), 0);
     }
 }

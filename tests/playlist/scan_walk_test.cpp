@@ -20,7 +20,7 @@ TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
     tree.file("P/A/A1/X/Y/four.jpg");
 
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     const std::string p = start + "/";
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/A1/\r\n" + p +
                               "A/A2/\r\n" + p + "A/A1/X/\r\n" + p + "B/B1/\r\n");
@@ -44,7 +44,7 @@ TEST_F(ScanTest, OrdersByNameInAFolderAndByListFileAcrossFolders) {
         tree.file("P/" + std::string(name));
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("_x.jpg"), at("A.jpg"), at("a.jpg"), at("b.jpg"), at("C.jpg"),
                                 at("A/2.jpg"), at("b/1.jpg"), at("A/z/3.jpg"), at("b/y/4.jpg")}));
 }
@@ -93,7 +93,7 @@ TEST_F(ScanTest, TreeWithoutPicturesIsNoFailure) {
     tree.folder("P/empty");
     files.append("kept");
     const Module1::ScanResult result = scan();
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{"kept"});
     EXPECT_EQ(listText(), start + "/\r\n" + at("empty/\r\n"));
 }
@@ -104,7 +104,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
         tree.file("P/" + std::string(name));
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{at("good/c.jpg")});
     EXPECT_EQ(listText(), start + "/\r\n" + at("good/\r\n"));
 }
@@ -112,7 +112,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
 TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
     tree.file("P/caf\xe9/p\xff.jpg");
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("caf\xe9/\r\n"));
     EXPECT_EQ(entries(), Names{at("caf\xe9/p\xff.jpg")});
 }
@@ -121,7 +121,7 @@ TEST_F(ScanTest, FollowsFolderLinksOnlyAsDeepAsTheWalk) {
     tree.folder("P/A");
     tree.link("..", "P/A/loop");
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("A/\r\n") + at("A/loop/\r\n") + at("A/loop/A/\r\n"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
         GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("a.jpg"), at("open/b.jpg")}));
     EXPECT_EQ(listText(),
               start + "/\r\n" + at("locked/\r\n") + at("open/\r\n") + at("open/shut/\r\n"));
@@ -150,7 +150,7 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
         files.append("earlier");
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(files.count(), ui::StringList::kMaxEntries);
     EXPECT_EQ(files.entry(32760), at("p0.jpg"));
     EXPECT_EQ(files.entry(32766), at("p6.jpg"));

@@ -205,7 +205,7 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
         ui::StringList files;
         const std::string listFile = tree.path("cache/TEST.TXT");
         const Module1::ScanResult result = Module1::scanFolders(start, list, files, listFile);
-        ASSERT_TRUE(result.ok) << result.message;
+        ASSERT_TRUE(result.ok) << result.error;
 
         const Reference ref = referenceWalk(root, start);
         std::ifstream in(listFile, std::ios::binary);
