@@ -38,14 +38,15 @@ int keyCodeFromQt(int qtKey) {
 }
 
 int modifierMaskFromQt(int qtModifiers) {
+    const auto modifiers = Qt::KeyboardModifiers::fromInt(static_cast<unsigned>(qtModifiers));
     int mask = 0;
-    if (qtModifiers & Qt::ShiftModifier) {
+    if (modifiers & Qt::ShiftModifier) {
         mask |= modifier::Shift;
     }
-    if (qtModifiers & Qt::ControlModifier) {
+    if (modifiers & Qt::ControlModifier) {
         mask |= modifier::Ctrl;
     }
-    if (qtModifiers & Qt::AltModifier) {
+    if (modifiers & Qt::AltModifier) {
         mask |= modifier::Alt;
     }
     return mask;

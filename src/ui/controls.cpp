@@ -263,7 +263,8 @@ void Image::setPicture(Picture picture) {
     auto* w = static_cast<ImageWidget*>(widget_.data());
     w->image = picture_.image();
     const float ratio = screen().devicePixelRatio;
-    w->naturalSize = QSizeF(picture_.naturalWidth() / ratio, picture_.naturalHeight() / ratio);
+    w->naturalSize = QSizeF(static_cast<float>(picture_.naturalWidth()) / ratio,
+                            static_cast<float>(picture_.naturalHeight()) / ratio);
     if (!stretch_) {
         width_ = screen().deviceToTwips(picture_.naturalWidth());
         height_ = screen().deviceToTwips(picture_.naturalHeight());

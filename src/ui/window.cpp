@@ -32,7 +32,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    handler(code, modifierMaskFromQt(event->modifiers().toInt()));
+    handler(code, modifierMaskFromQt(static_cast<int>(event->modifiers().toInt())));
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
