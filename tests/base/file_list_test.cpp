@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "playlist/tree_fixture.h"
+#include "support/temp_tree.h"
 
 namespace {
 
 TEST(FileListTest, NormalisesTrailingSlashes) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     tree.file("pics/a.jpg");
     const std::string pics = tree.path("pics");
     struct Case {
@@ -28,7 +28,7 @@ TEST(FileListTest, NormalisesTrailingSlashes) {
 }
 
 TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     for (const char* name : {"b.jpg", "A.jpg", ".hidden.jpg", "sub/c.jpg"}) {
         tree.file(name);
     }
@@ -45,7 +45,7 @@ TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
 }
 
 TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     tree.file("pics/a.jpg");
     ui::FileList list;
     int changes = 0;
@@ -63,7 +63,7 @@ TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
 }
 
 TEST(FileListTest, CountStopsAtSixteenBitLimit) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     for (int i = 0; i < 32768; ++i) {
         tree.file(std::to_string(100000 + i));
     }

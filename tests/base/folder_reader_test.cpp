@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist/tree_fixture.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(NameLessTest, OrdersIgnoringAsciiCaseThenByBytes) {
 }
 
 TEST(ReadFolderTest, SplitsPlainFilesFromFoldersInNameOrder) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     for (const char* name : {"b.txt", "A.txt", "a.txt", ".hidden.txt"}) {
         tree.file(name);
     }
@@ -61,7 +61,7 @@ TEST(ReadFolderTest, SplitsPlainFilesFromFoldersInNameOrder) {
 }
 
 TEST(ReadFolderTest, ReportsMissingFolders) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     tree.file("plain");
     for (const char* name : {"nowhere", "plain", "plain/below"}) {
         ui::FolderEntries entries{{"stale"}, {"stale"}};
@@ -74,9 +74,9 @@ TEST(ReadFolderTest, ReportsMissingFolders) {
 }
 
 TEST(ReadFolderTest, ReportsLockedFolderAsUnreadable) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     tree.file("locked/a.txt");
-    if (!lumora_test::lockFolder(tree.path("locked"))) {
+    if (!testing_support::lockFolder(tree.path("locked"))) {
         GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
     }
     ui::FolderEntries entries;

@@ -76,7 +76,7 @@ TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
     tree.file("P/C/c.jpg");
     list.onChanged = [&] {
         if (list.path() == start) {
-            lumora_test::TempTree::removeAll(tree.path("P/B"));
+            testing_support::TempTree::removeAll(tree.path("P/B"));
         }
     };
     const Module1::ScanResult result = scan();

@@ -9,9 +9,12 @@
 #include "base/file_list.h"
 #include "base/string_list.h"
 #include "playlist/module1.h"
-#include "playlist/tree_fixture.h"
+#include "support/temp_tree.h"
 
 namespace lumora_test {
+
+using testing_support::readBytes;
+using testing_support::TempTree;
 
 class ScanTest : public testing::Test {
   protected:

@@ -130,8 +130,8 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
     tree.file("P/locked/hidden.jpg");
     tree.file("P/open/b.jpg");
     tree.file("P/open/shut/c.jpg");
-    const bool locked = lumora_test::lockFolder(tree.path("P/locked")) &&
-                        lumora_test::lockFolder(tree.path("P/open/shut"));
+    const bool locked = testing_support::lockFolder(tree.path("P/locked")) &&
+                        testing_support::lockFolder(tree.path("P/open/shut"));
     if (!locked) {
         GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
     }

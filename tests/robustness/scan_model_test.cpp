@@ -14,7 +14,7 @@
 #include "base/file_list.h"
 #include "base/string_list.h"
 #include "playlist/module1.h"
-#include "robustness/scratch_folder.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
     constexpr unsigned kTrees = 300;
     for (unsigned seed = 1; seed <= kTrees; ++seed) {
         SCOPED_TRACE("tree seed " + std::to_string(seed));
-        robustness::ScratchFolder tree;
+        testing_support::TempTree tree{testing_support::TempTree::Storage::Memory};
         ASSERT_TRUE(tree.ok());
         const Node root = TreeMaker(seed).make();
         const std::string start = tree.path("P");

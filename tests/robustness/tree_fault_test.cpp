@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "playlist/module1.h"
-#include "robustness/crafted_files.h"
-#include "robustness/process_state.h"
-#include "robustness/scratch_folder.h"
 #include "slideshow/slideshow_fixture.h"
+#include "support/crafted_pictures.h"
+#include "support/process_probes.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -102,14 +102,14 @@ TEST_F(TreeFault, UnreadableFolderIsPassedOver) {
     picture("locked/b.bmp");
     picture("locked/inner/c.bmp");
     chmod(at("locked").c_str(), 0);
-    if (robustness::runningAsRoot()) {
+    if (testing_support::runningAsRoot()) {
         chmod(tree.root().c_str(), 0755);
         tree.folder("cache");
         chmod(tree.path("cache").c_str(), 0777);
     }
     auto& w = open();
     {
-        robustness::WithoutRootRights unprivileged;
+        testing_support::WithoutRootRights unprivileged;
         if (!unprivileged.active()) {
             chmod(at("locked").c_str(), 0755);
             GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so a "
@@ -143,10 +143,12 @@ TEST_F(TreeFault, ListFileThatCannotBeWrittenGivesANoticeUntilItCan) {
 }
 
 TEST_F(TreeFault, TooManyFoldersFillTheTableAndGiveANotice) {
-    robustness::ScratchFolder big;  // a thousand folders are slow to make on a busy disk
+    testing_support::TempTree big{
+        testing_support::TempTree::Storage::Memory};  // a thousand folders are slow to make on a
+                                                      // busy disk
     ASSERT_TRUE(big.ok());
     host.folder = big.path("pictures");
-    big.file("pictures/a.bmp", robustness::encodedPicture(8, 8, "BMP"));
+    big.file("pictures/a.bmp", crafted::encodedPicture(8, 8, "BMP"));
     for (int i = 0; i <= 1000; ++i) {
         // Built in two steps: "d" + std::to_string(...) trips a false -Wrestrict in GCC 12 at -O3.
         std::string name = "d";
@@ -180,7 +182,7 @@ TEST_F(TreeFault, FoldersWithALineBreakAreNotScanned) {
 
 // Scans a one-picture tree whose list file is a FIFO; 0 when the scan failed naming the file.
 int scanWithAFifoAsTheListFile() {
-    robustness::ScratchFolder tree;
+    testing_support::TempTree tree{testing_support::TempTree::Storage::Memory};
     tree.file("P/a.jpg", "x");
     const std::string listFile = tree.path("TEST.TXT");
     if (mkfifo(listFile.c_str(), 0600) != 0) {
@@ -199,7 +201,7 @@ TEST(ListFileFault, FifoInPlaceOfTheListFileGivesANoticeInsteadOfBlocking) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            robustness::HangWatchdog watchdog(5);
+            testing_support::HangWatchdog watchdog(5);
             std::exit(scanWithAFifoAsTheListFile());
         },
         testing::ExitedWithCode(0), "scan failed: .*TEST.TXT");

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <functional>
 
-#include "support/memory_probe.h"
+#include "support/crafted_pictures.h"
+#include "support/process_probes.h"
 #include "support/temp_tree.h"
 #include "system/decode_plan.h"
-#include "system/picture_files.h"
 #include "system/picture_loader.h"
 
 namespace {
 
-using namespace picture_files;
+using namespace crafted;
 
 constexpr int kScreenW = 1920;
 constexpr int kScreenH = 1080;
@@ -102,7 +102,7 @@ TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
                           Case{20000, 100, {1920, 10}}}) {
         const std::string path = jpeg("big.jpg", c.w, c.h);
         ui::LoadResult result;
-        const long growthKb = memory_probe::peakGrowthKb(
+        const long growthKb = testing_support::peakGrowthKb(
             [&] { result = ui::PictureLoader().load(path, kScreenW, kScreenH); });
         ASSERT_TRUE(result.ok) << c.w << "x" << c.h << ": " << result.error;
         EXPECT_EQ(result.picture.naturalWidth(), c.w);
@@ -118,13 +118,13 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
     const std::pair<const char*, std::string> files[] = {
         {"huge.jpg", jpegClaiming(60000, 60000)},
         {"huge-png.gif", pngClaiming(60000, 60000)},
-        {"huge.tga", targaHeaderClaiming(60000, 60000)},
+        {"huge.tga", tgaClaiming(60000, 60000)},
     };
     for (const auto& [name, bytes] : files) {
         const std::string path = tree.file(name, bytes);
         for (int bound : {0, kScreenW}) {
             ui::LoadResult result;
-            const long growthKb = memory_probe::peakGrowthKb(
+            const long growthKb = testing_support::peakGrowthKb(
                 [&] { result = ui::PictureLoader().load(path, bound, bound); });
             EXPECT_FALSE(result.ok) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "playlist/tree_fixture.h"
+#include "support/temp_tree.h"
 #include "support/test_platform.h"
 #include "ui/widget_access.h"
 
@@ -43,7 +43,7 @@ class DirListTest : public testing::Test {
     testing_support::TestPlatform platform;
     ui::Window window{platform.platform(), ui::Window::Border::Sizable, "dirs"};
     ui::DirList dirs{window};
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     std::string top;
     int changes = 0;
 };
@@ -113,7 +113,7 @@ TEST_F(DirListTest, OutOfRangeHighlightIsIgnored) {
 }
 
 TEST_F(DirListTest, RefusedFolderLeavesTheListAlone) {
-    const bool canLock = lumora_test::lockFolder(top + "/b/inner");
+    const bool canLock = testing_support::lockFolder(top + "/b/inner");
     std::vector<std::string> refused{"", tree.path("gone"), top + "/file.jpg"};
     if (canLock) {
         refused.push_back(top + "/b/inner");

@@ -1,5 +1,5 @@
 #pragma once
-// What the process holds and who it runs as: the resident-memory peak around one step, a
+// What the process holds and who it runs as: its resident memory around a piece of work, a
 // watchdog against hangs, and a way for a root test run to lose its rights for a while.
 
 #include <gtest/gtest.h>
@@ -10,9 +10,27 @@
 #include <fstream>
 #include <string>
 
-#include "support/memory_probe.h"
+namespace testing_support {
 
-namespace robustness {
+inline long statusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// How far the peak rose above the resident size at the start, in KiB.
+template <class Work>
+long peakGrowthKb(Work&& work) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKb("VmRSS");
+    work();
+    return statusKb("VmHWM") - before;
+}
 
 // Resets the kernel's resident-memory peak (VmHWM) so that the growth of one step is read as
 // the new peak less the resident size before it.
@@ -20,9 +38,9 @@ class PeakMemory {
   public:
     PeakMemory() {
         std::ofstream("/proc/self/clear_refs") << "5";
-        startKb_ = memory_probe::statusKb("VmRSS");
+        startKb_ = statusKb("VmRSS");
     }
-    long growthKb() const { return memory_probe::statusKb("VmHWM") - startKb_; }
+    long growthKb() const { return statusKb("VmHWM") - startKb_; }
 
   private:
     long startKb_;
@@ -81,4 +99,4 @@ inline bool runningAsRoot() {
     return geteuid() == 0;
 }
 
-}  // namespace robustness
+}  // namespace testing_support

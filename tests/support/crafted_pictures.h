@@ -1,6 +1,7 @@
 #pragma once
-// Picture files made byte by byte for the loader tests: Targa and Softimage PIC, which Qt cannot
-// write, and headers that claim sizes the file does not hold.
+// Picture files made byte by byte: Targa, Softimage PIC and GIF, which Qt cannot write; real
+// pictures encoded in memory, to be cut or written under any name; and headers that claim sizes
+// the file does not hold.
 
 #include <QBuffer>
 #include <QColor>
@@ -8,7 +9,38 @@
 #include <cstdint>
 #include <string>
 
-namespace picture_files {
+namespace crafted {
+
+namespace detail {
+
+inline void putBig32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((v >> shift) & 0xff);
+    }
+}
+
+inline void putLittle(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+    }
+}
+
+}  // namespace detail
+
+// Encodes a small gradient picture; `format` is a Qt writer name ("JPG", "PNG", "BMP").
+inline std::string encodedPicture(int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
 
 // Top half `top`, bottom half `bottom`: shows a picture drawn upside down.
 inline QImage twoTone(int w, int h, QColor top = Qt::red, QColor bottom = Qt::blue) {
@@ -142,7 +174,7 @@ inline std::string targa(const QImage& image, bool runLength, bool footer) {
     return out;
 }
 
-inline std::string targaHeaderClaiming(int w, int h) {
+inline std::string tgaClaiming(int w, int h) {
     std::string out = targa(QImage(2, 2, QImage::Format_RGB32), false, false);
     out[12] = static_cast<char>(w & 0xFF);
     out[13] = static_cast<char>(w >> 8);
@@ -176,22 +208,6 @@ inline std::string softimagePic(const QImage& image) {
     return out;
 }
 
-// A real JPEG whose frame header claims another size.
-inline std::string jpegClaiming(int w, int h) {
-    std::string out = encoded(QImage(16, 16, QImage::Format_RGB32), "JPG");
-    for (size_t i = 2; i + 8 < out.size(); ++i) {
-        if (static_cast<unsigned char>(out[i]) == 0xFF &&
-            static_cast<unsigned char>(out[i + 1]) == 0xC0) {
-            out[i + 5] = static_cast<char>(h >> 8);
-            out[i + 6] = static_cast<char>(h & 0xFF);
-            out[i + 7] = static_cast<char>(w >> 8);
-            out[i + 8] = static_cast<char>(w & 0xFF);
-            break;
-        }
-    }
-    return out;
-}
-
 inline uint32_t crc32(const std::string& bytes, size_t from, size_t count) {
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = from; i < from + count; ++i) {
@@ -217,4 +233,52 @@ inline std::string pngClaiming(int w, int h) {
     return out;
 }
 
-}  // namespace picture_files
+// A real baseline JPEG whose frame header (SOF0) is rewritten to claim `width` x `height`: the
+// scan data stays that of a 16 x 16 picture.
+inline std::string jpegClaiming(int width, int height) {
+    std::string jpeg = encodedPicture(16, 16, "JPG");
+    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        const unsigned char marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (jpeg[i] == '\xff' && (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xff);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xff);
+            return jpeg;
+        }
+    }
+    return {};  // no frame header found: the caller's test fails on the empty file
+}
+
+// A 24-bit BMP header claiming `width` x `height` pixels, followed by a few bytes of pixels.
+inline std::string bmpClaiming(uint32_t width, uint32_t height) {
+    std::string bmp = "BM";
+    detail::putLittle(bmp, 54 + 16, 4);  // file size as written
+    detail::putLittle(bmp, 0, 4);
+    detail::putLittle(bmp, 54, 4);  // pixel data offset
+    detail::putLittle(bmp, 40, 4);  // BITMAPINFOHEADER
+    detail::putLittle(bmp, width, 4);
+    detail::putLittle(bmp, height, 4);
+    detail::putLittle(bmp, 1, 2);   // planes
+    detail::putLittle(bmp, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i) {
+        detail::putLittle(bmp, 0, 4);  // no compression, sizes and palette left to the reader
+    }
+    return bmp + std::string(16, '\x40');
+}
+
+// A Softimage PIC header claiming `width` x `height` pixels with one uncompressed RGB channel
+// packet, then a few bytes of pixels.
+inline std::string picClaiming(uint16_t width, uint16_t height) {
+    std::string pic("\x53\x80\xf6\x34", 4);
+    pic += std::string(4, '\0');  // version
+    pic += std::string(80, ' ');  // comment
+    pic += "PICT";
+    detail::putBig32(pic, (static_cast<uint32_t>(width) << 16) | height);
+    pic += std::string("\x3f\x80\x00\x00", 4);  // aspect ratio 1.0
+    pic += std::string("\x00\x03\x00\x00", 4);  // full frame, padding
+    pic += std::string("\x00\x08\x00\xe0", 4);  // last packet, 8 bits, uncompressed, RGB
+    return pic + std::string(30, '\x40');
+}
+
+}  // namespace crafted
