@@ -1,5 +1,6 @@
 #include "slideshow/frm_main.h"
 
+#include "slideshow/decimal_text.h"
 #include "slideshow/fit.h"
 
 namespace slideshow {
@@ -11,7 +12,7 @@ constexpr float kFilenameLabelFromBottom = 400;
 }  // namespace
 
 std::string progressCaption(int16_t slideIndex) {
-    return "Displaying picture: " + std::to_string(static_cast<int32_t>(slideIndex) + 1);
+    return "Displaying picture: " + decimalText(static_cast<int32_t>(slideIndex) + 1);
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
@@ -62,10 +63,7 @@ void FrmMain::wireHandlers() {
 }
 
 void FrmMain::Form_Load() {
-    int counter = 0;
-    do {
-        counter = platform_.pointer.show(false);
-    } while (counter >= -5);
+    hidePointer();
     imgPictures.setVisible(false);
     const ui::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
@@ -124,6 +122,13 @@ void FrmMain::startLabelTimer() {
 void FrmMain::startSkipTimer() {
     skipTimer.setEnabled(true);
     skipTicks = 0;
+}
+
+void FrmMain::hidePointer() {
+    int counter = 0;
+    do {
+        counter = platform_.pointer.show(false);
+    } while (counter >= -5);
 }
 
 void FrmMain::showPointer() {

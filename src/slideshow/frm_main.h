@@ -89,6 +89,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void startSkipTimer();
     void showPointerAndEnd();
     void showPointer();
+    void hidePointer();
     void writeProgress(ui::Label& label);
     void showFilenameLabel();
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "slideshow/decimal_text.h"
 #include "slideshow/frm_main.h"
 #include "ui/keys.h"
 
@@ -16,7 +17,7 @@ constexpr float kHiddenSize = 100;
 constexpr float kHiddenPosition = -3000;
 
 std::string delayCaption(int intervalMs) {
-    return "Slide Timer:  " + std::to_string(intervalMs) + " milliseconds.";
+    return "Slide Timer:  " + decimalText(intervalMs) + " milliseconds.";
 }
 
 }  // namespace
@@ -154,7 +155,16 @@ void FrmMain::endProgram() {
 
 void FrmMain::newSlideshow() {
     showPointer();
-    host_.showChooser();
+    std::string error;
+    if (!host_.showChooser(&error)) {
+        // Nothing would take this window's place: the show goes on, with the reason on screen.
+        hidePointer();
+        lblTimer.setCaption(error);
+        centre(lblTimer);
+        lblTimer.setVisible(true);
+        startLabelTimer();
+        return;
+    }
     host_.unloadSlideshow();
     unload();
 }

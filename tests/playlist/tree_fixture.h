@@ -103,14 +103,9 @@ inline std::string readBytes(const std::string& file) {
     return bytes.str();
 }
 
-// Locks a folder against listing; false when that has no effect (running as root).
-inline bool lockFolder(const std::string& folder) {
+// Locks a folder against listing (mode 000); root feels it only without its rights.
+inline void lockFolder(const std::string& folder) {
     chmod(folder.c_str(), 0);
-    if (DIR* dir = opendir(folder.c_str())) {
-        closedir(dir);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace lumora_test
