@@ -12,18 +12,30 @@ packages=(
   libx11-dev libxfixes-dev
   libjpeg-turbo-progs feh
   dpkg-dev file lintian desktop-file-utils appstream qt6-qpa-plugins
+  locales
 )
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+# A decimal-comma locale, for the unit tests' second run: text must not follow the locale.
+comma_locale() {
+  locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && return 0
+  $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  comma_locale
+  exit 0
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
 # Waits for another apt run (an unattended upgrade, a second build) instead of failing at once.
 apt=(apt-get -o DPkg::Lock::Timeout=600)
 $SUDO "${apt[@]}" update -q
 $SUDO "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+comma_locale

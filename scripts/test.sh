@@ -23,3 +23,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+
+# The unit suite once more in a decimal-comma locale: numbers in captions and files must not
+# follow the locale.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 \
+  ctest --test-dir "$build_dir" --label-regex '^unit$' --output-on-failure --parallel "$(nproc)"

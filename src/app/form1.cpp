@@ -15,7 +15,6 @@ Form1::Form1(const ui::Platform& platform, Actions actions)
       actions_(std::move(actions)) {
     form.setBackground(ui::rgb(192, 255, 255));
     form.setBackgroundPicture(resource::background);
-    form.setIcon(resource::icon);
     Command1.move(7320, 5280, 1455, 375);
     Command3.move(7320, 6720, 1455, 375);
     Label1.move(120, 8520, 5655, 255);

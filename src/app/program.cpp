@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/resources.h"
+
 namespace app {
 
 Program::Program(const ui::Platform& platform, Folders folders)
@@ -8,6 +10,7 @@ Program::Program(const ui::Platform& platform, Folders folders)
 Program::~Program() = default;
 
 void Program::start() {
+    ui::setProgramIcon(resource::icon);
     startScreen_ = std::make_unique<Form1>(
         platform_, Form1::Actions{[this](int delay) { startSlideshow(delay); },
                                   [this] { openHelp(); }, [this] { startScreenClosed(); }});
@@ -74,20 +77,29 @@ ui::FileList& Program::fileList() {
     return chooser_ ? chooser_->fileList() : spareFileList_;
 }
 
-// Enter: the chooser comes up even when the picture folder is missing, opened at the fallback
-// folder, so the viewer can pick another one.
-void Program::showChooser() {
+// Enter: the chooser comes up even when the picture folder is missing, so the viewer can pick
+// another one.
+bool Program::showChooser(std::string* error) {
     if (loadingChooser_) {
-        showChooserWhenLoaded_ = true;  // Enter pressed while the chooser loads
-        return;
+        // Enter pressed while the chooser loads: its folder opened, so it is shown once made.
+        showChooserWhenLoaded_ = true;
+        return true;
     }
-    if (!chooser_) {
-        std::string error;
-        if (!loadChooser(folders_.pictures, &error) && !loadChooser(folders_.fallback, &error)) {
-            return;
-        }
+    if (!chooser_ && !loadChooserSomewhere(error)) {
+        return false;
     }
     chooser_->show();
+    return true;
+}
+
+// The picture folder, else the fallback (a home folder may be missing too), else the root.
+bool Program::loadChooserSomewhere(std::string* error) {
+    for (const std::string& folder : {folders_.pictures, folders_.fallback, std::string("/")}) {
+        if (loadChooser(folder, error)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Program::unloadSlideshow() {

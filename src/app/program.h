@@ -15,7 +15,8 @@ namespace app {
 
 struct Folders {
     std::string pictures;  // opened by the chooser when it is made
-    std::string fallback;  // opened instead when the picture folder is missing and a person asks
+    // Opened instead when the picture folder is missing and a person asks; the root after it.
+    std::string fallback;
     std::string listFile;
 };
 
@@ -35,7 +36,7 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     slideshow::FolderChoice selectedFolder() override;
     ui::FileList& fileList() override;
     std::string listFilePath() override { return folders_.listFile; }
-    void showChooser() override;
+    bool showChooser(std::string* error) override;
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
@@ -49,6 +50,7 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void helpClosed();
     void endIfNothingLeftOnScreen();
     bool loadChooser(const std::string& folder, std::string* error);
+    bool loadChooserSomewhere(std::string* error);
 
     ui::Platform platform_;
     Folders folders_;

@@ -11,7 +11,6 @@ Qhelp::Qhelp(const ui::Platform& platform, Actions actions)
       actions_(std::move(actions)) {
     const ui::Rgb periwinkle = ui::rgb(128, 128, 255);
     form.setBackground(periwinkle);
-    form.setIcon(resource::icon);
     form.setClientSize(10500, 9690);
     Text1.move(240, 960, 10215, 8415);
     Text1.setColours(ui::colour::windowBackground, periwinkle);

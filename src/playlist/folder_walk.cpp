@@ -29,36 +29,30 @@ bool breaksLine(const std::string& name) {
 }
 
 // The subfolders of `folder` that fit on one line of the list file. A folder that cannot be
-// opened (no permission, like lost+found) counts as empty; one that has vanished is a failure,
-// except the start folder, whose absence the collecting pass reports.
-bool listSubfolders(const std::string& folder, bool missingIsEmpty, ui::FolderEntries& entries,
-                    std::string* error) {
-    switch (ui::readFolder(folder, entries, error, ui::Listing::FoldersOnly)) {
-        case ui::ReadStatus::Ok:
-            break;
-        case ui::ReadStatus::Unreadable:
-            return true;
-        case ui::ReadStatus::Missing:
-            if (missingIsEmpty) {
-                return true;
-            }
-            return false;
+// opened (no permission, like lost+found) or that has vanished has none: only the collecting
+// pass fails, on a folder of the list file that is gone.
+void listSubfolders(const ListFolders& list, const std::string& folder,
+                    ui::FolderEntries& entries) {
+    if (list(folder, entries, nullptr) != ui::ReadStatus::Ok) {
+        entries.folders.clear();
+        return;
     }
     auto& names = entries.folders;
     names.erase(std::remove_if(names.begin(), names.end(), breaksLine), names.end());
-    return true;
 }
 
 }  // namespace
 
-ScanResult walkFolders(const std::string& start, ListFileWriter& out) {
+ui::ReadStatus listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries,
+                                 std::string* error) {
+    return ui::readFolder(folder, entries, error, ui::Listing::FoldersOnly);
+}
+
+ScanResult walkFolders(const std::string& start, ListFileWriter& out, const ListFolders& list) {
     ui::FolderEntries entries;
-    std::string error;
 
     // Pass 1: record 0 holds the level-1 names in slots 0, 1, ...
-    if (!listSubfolders(start, true, entries, &error)) {
-        return failure(error);
-    }
+    listSubfolders(list, start, entries);
     std::vector<Level1> level1;
     level1.reserve(entries.folders.size());
     for (std::string& name : entries.folders) {
@@ -75,9 +69,7 @@ ScanResult walkFolders(const std::string& start, ListFileWriter& out) {
         if (i >= kTableSize) {
             return tableFull(record.path);
         }
-        if (!listSubfolders(record.path, false, entries, &error)) {
-            return failure(error);
-        }
+        listSubfolders(list, record.path, entries);
         if (entries.folders.size() >= kTableSize) {
             return tableFull(record.path);
         }
@@ -97,9 +89,7 @@ ScanResult walkFolders(const std::string& start, ListFileWriter& out) {
             if (next >= kTableSize) {
                 return tableFull(folder);
             }
-            if (!listSubfolders(folder, false, entries, &error)) {
-                return failure(error);
-            }
+            listSubfolders(list, folder, entries);
             size_t count = 0;
             for (const std::string& name : entries.folders) {
                 if (++count >= kTableSize) {

@@ -2,8 +2,10 @@
 // Passes 1 to 3 of the scan: the folders of the first three levels below the start folder,
 // written to the list file in walk order.
 
+#include <functional>
 #include <string>
 
+#include "base/folder_reader.h"
 #include "playlist/list_file.h"
 #include "playlist/module1.h"
 
@@ -13,7 +15,15 @@ namespace Module1 {
 // is kept; these numbers are checked, never allocated.
 inline constexpr size_t kTableSize = 2001;
 
-// `start` ends with '/' and is already the list file's first line.
-ScanResult walkFolders(const std::string& start, ListFileWriter& out);
+// Lists the subfolders of one folder; the walk reads the file system only through it.
+using ListFolders = std::function<ui::ReadStatus(const std::string& folder,
+                                                 ui::FolderEntries& entries, std::string* error)>;
+ui::ReadStatus listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries,
+                                 std::string* error);
+
+// `start` ends with '/' and is already the list file's first line. A folder that is missing
+// when the walk lists it, even one found a pass earlier, has no subfolders.
+ScanResult walkFolders(const std::string& start, ListFileWriter& out,
+                       const ListFolders& list = listFoldersOnDisk);
 
 }  // namespace Module1

@@ -33,6 +33,33 @@ bool makeFolders(const std::string& folder, std::string* error) {
     }
 }
 
+// A regular file only, opened without blocking: a FIFO in its place would stop the scan for
+// good (opened for writing it waits for a reader, for reading it waits for a writer), and a
+// device would feed the reading pass endless bytes.
+std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& path, int flags,
+                                                       const char* failure, std::string* error) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = failure + path + " (" + reason(errno) + ")";
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = failure + path + " (not a regular file)";
+        return nullptr;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(
+        fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb"));
+    if (!file) {
+        *error = failure + path + " (" + reason(errno) + ")";
+        ::close(fd);
+        return nullptr;
+    }
+    std::setvbuf(file.get(), nullptr, _IOFBF, kBufferSize);
+    return file;
+}
+
 }  // namespace
 
 bool ListFileWriter::open(const std::string& path, std::string* error) {
@@ -45,28 +72,9 @@ bool ListFileWriter::open(const std::string& path, std::string* error) {
             return false;
         }
     }
-    // A regular file only, opened without blocking: a FIFO in its place would stop the scan for
-    // good, and a device would feed the reading pass endless bytes.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        *error = "Cannot write the list file: " + path + " (" + reason(errno) + ")";
-        return false;
-    }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        *error = "Cannot write the list file: " + path + " (not a regular file)";
-        return false;
-    }
-    file_.reset(fdopen(fd, "wb"));
-    if (!file_) {
-        *error = "Cannot write the list file: " + path + " (" + reason(errno) + ")";
-        ::close(fd);
-        return false;
-    }
-    std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferSize);
-    return true;
+    file_ =
+        openRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, "Cannot write the list file: ", error);
+    return file_ != nullptr;
 }
 
 void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
@@ -101,14 +109,10 @@ ListFileReader::~ListFileReader() {
     std::free(buffer_);
 }
 
+// Checked again: something else may have taken the file's place since it was written.
 bool ListFileReader::open(const std::string& path, std::string* error) {
-    file_.reset(std::fopen(path.c_str(), "rbe"));
-    if (!file_) {
-        *error = "Cannot read the list file: " + path + " (" + reason(errno) + ")";
-        return false;
-    }
-    std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferSize);
-    return true;
+    file_ = openRegularFile(path, O_RDONLY, "Cannot read the list file: ", error);
+    return file_ != nullptr;
 }
 
 bool ListFileReader::next(std::string& line) {

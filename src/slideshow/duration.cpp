@@ -1,8 +1,10 @@
 #include "slideshow/duration.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "slideshow/decimal_text.h"
 
 namespace slideshow {
 namespace {
@@ -12,15 +14,21 @@ int64_t roundScaled(double value, double scale) {
     return std::llround(value * scale);
 }
 
+// The text is written with a literal point, so it is read back without the locale's help.
 double lastFourAsNumber(const std::string& text) {
-    return std::strtod(text.substr(text.size() - 4).c_str(), nullptr);
+    double value = 0;
+    std::from_chars(text.data() + text.size() - 4, text.data() + text.size(), value);
+    return value;
+}
+
+int64_t leadingInteger(std::string_view text) {
+    int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 std::string twoDigits(int64_t value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%02lld", value < 0 ? "-" : "",
-                  static_cast<long long>(std::llabs(value)));
-    return buffer;
+    return decimalText(value, 2);
 }
 
 }  // namespace
@@ -28,11 +36,11 @@ std::string twoDigits(int64_t value) {
 std::string formatFixed3(double value) {
     const int64_t scaled = roundScaled(value, 1000.0);
     const int64_t magnitude = std::llabs(scaled);
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%02lld.%03lld", scaled < 0 ? "-" : "",
-                  static_cast<long long>(magnitude / 1000),
-                  static_cast<long long>(magnitude % 1000));
-    return buffer;
+    std::string text(scaled < 0 ? 1 : 0, '-');
+    text += decimalText(magnitude / 1000, 2);
+    text += '.';
+    text += decimalText(magnitude % 1000, 3);
+    return text;
 }
 
 std::string formatTwoDigits(double value) {
@@ -58,9 +66,9 @@ std::string remainingTime(int32_t intervalMs, int16_t remaining) {
 std::string assembleTime(const std::string& hoursText, const std::string& minutesText,
                          const std::string& secondsText) {
     // All the hour digits, so a hundred hours or more still reads right.
-    int64_t hh = std::strtoll(hoursText.substr(0, hoursText.size() - 4).c_str(), nullptr, 10);
-    int64_t mm = std::strtoll(minutesText.substr(0, 2).c_str(), nullptr, 10);
-    int64_t ss = std::strtoll(secondsText.c_str(), nullptr, 10);
+    int64_t hh = leadingInteger(std::string_view(hoursText).substr(0, hoursText.size() - 4));
+    int64_t mm = leadingInteger(std::string_view(minutesText).substr(0, 2));
+    int64_t ss = leadingInteger(secondsText);
     if (ss >= 60) {
         ss -= 60;
         ++mm;

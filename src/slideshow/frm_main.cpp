@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "slideshow/decimal_text.h"
+
 namespace slideshow {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr float kFilenameLabelFromBottom = 400;
 }  // namespace
 
 std::string progressCaption(int16_t slideIndex) {
-    return "Displaying picture: " + std::to_string(static_cast<int32_t>(slideIndex) + 1);
+    return "Displaying picture: " + decimalText(static_cast<int32_t>(slideIndex) + 1);
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
@@ -65,10 +67,7 @@ void FrmMain::wireHandlers() {
 }
 
 void FrmMain::Form_Load() {
-    int counter = 0;
-    do {
-        counter = platform_.pointer.show(false);
-    } while (counter >= -5);
+    hidePointer();
     imgPictures.setVisible(false);
     const ui::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
@@ -119,6 +118,13 @@ void FrmMain::startLabelTimer() {
 void FrmMain::startSkipTimer() {
     skipTimer.setEnabled(true);
     skipTicks = 0;
+}
+
+void FrmMain::hidePointer() {
+    int counter = 0;
+    do {
+        counter = platform_.pointer.show(false);
+    } while (counter >= -5);
 }
 
 void FrmMain::showPointer() {

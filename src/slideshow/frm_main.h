@@ -85,6 +85,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void startSkipTimer();
     void showPointerAndEnd();
     void showPointer();
+    void hidePointer();
     void showFilenameLabel();
 
     // Keyboard commands.

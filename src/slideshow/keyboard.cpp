@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "slideshow/decimal_text.h"
 #include "slideshow/frm_main.h"
 #include "system/keys.h"
 
@@ -13,7 +14,7 @@ constexpr float kHiddenSize = 100;
 constexpr float kHiddenPosition = -3000;
 
 std::string delayCaption(int intervalMs) {
-    return "Slide Timer:  " + std::to_string(intervalMs) + " milliseconds.";
+    return "Slide Timer:  " + decimalText(intervalMs) + " milliseconds.";
 }
 
 }  // namespace
@@ -142,7 +143,14 @@ void FrmMain::endProgram() {
 
 void FrmMain::newSlideshow() {
     showPointer();
-    host_.showChooser();
+    std::string error;
+    if (!host_.showChooser(&error)) {
+        // Nothing would take this window's place: the show goes on, with the reason on screen.
+        hidePointer();
+        status_.show(error);
+        startLabelTimer();
+        return;
+    }
     host_.unloadSlideshow();
     unload();
 }

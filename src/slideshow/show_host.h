@@ -25,7 +25,8 @@ class ShowHost {
     virtual ui::FileList& fileList() = 0;
     virtual std::string listFilePath() = 0;
     // New slideshow: show the chooser (creating it if need be), then let go of this window.
-    virtual void showChooser() = 0;
+    // False, with the reason in `error`, when no chooser could be put on screen.
+    virtual bool showChooser(std::string* error) = 0;
     virtual void unloadSlideshow() = 0;
 };
 

@@ -33,8 +33,9 @@ void FrmMain::Timer1_Timer() {
     showPicture();
 }
 
-// Scans the chooser's selected folder onto the end of the playlist. A failure leaves a notice
-// in the status label until the next tick, which tries again.
+// Scans the chooser's selected folder onto the end of the playlist; the show starts over from
+// the first entry. A failed scan leaves a notice in the status label until the next tick, which
+// shows the first entry, or tries again while the playlist is empty.
 bool FrmMain::refillPlaylist() {
     const FolderChoice choice = host_.selectedFolder();
     if (!loaded_ || platform_.programEnd.ended()) {
@@ -44,8 +45,8 @@ bool FrmMain::refillPlaylist() {
     if (choice.ok) {
         const Module1::ScanResult scan =
             Module1::scanFolders(choice.folder, host_.fileList(), files, host_.listFilePath());
+        position::restart(slideIndex);  // a scan that failed half-way may have appended entries
         if (scan.ok) {
-            position::restart(slideIndex);
             return true;
         }
         failure = scan.error;

@@ -37,9 +37,12 @@ class FileDescriptor {
     int fd_;
 };
 
+int64_t nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 FileStamp stampOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size,
-            static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+    return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
 // Opens regular files only and never blocks: a FIFO or a device named like a picture must not
@@ -132,11 +135,13 @@ LoadResult loadWithStb(int fd, QSize natural, int maxWidth, int maxHeight) {
 }  // namespace
 
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    FileStamp stamp;
+    std::string error;
+    const FileDescriptor fd(openRegularFile(path, stamp, error));
+    if (fd.get() < 0) {
         return std::nullopt;
     }
-    return stampOf(st);
+    return stamp;
 }
 
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {

@@ -33,14 +33,18 @@ class Picture {
 };
 
 // Tells whether a file is still the one that was read: a picture decoded ahead of time is only
-// used while its file is unchanged.
+// used while its file is unchanged. The change time moves with a new mode or owner, and with a
+// rewrite whose modification time was set back.
 struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
     bool operator==(const FileStamp&) const = default;
 
+    // The stamp of the file as the loader would open it now: nothing when it can no longer be
+    // opened for reading as a regular file.
     static std::optional<FileStamp> of(const std::string& path);
 };
 

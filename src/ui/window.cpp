@@ -1,5 +1,6 @@
 #include "ui/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QImageReader>
@@ -73,7 +74,6 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
 Window::Window(const Platform& platform, Border border, const std::string& caption)
     : platform_(platform), border_(border), widget_(new WindowWidget) {
     widget_->setWindowTitle(QString::fromStdString(caption));
-    widget_->setFocusPolicy(Qt::StrongFocus);
     widget_->setAutoFillBackground(true);
     switch (border_) {
         case Border::None:
@@ -117,8 +117,8 @@ void Window::setBackgroundPicture(const std::string& resourcePath) {
     widget_->update();
 }
 
-void Window::setIcon(const std::string& resourcePath) {
-    widget_->setWindowIcon(QIcon(QPixmap::fromImage(readOwnPicture(resourcePath))));
+void setProgramIcon(const std::string& resourcePath) {
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(readOwnPicture(resourcePath))));
 }
 
 void Window::move(float left, float top, float width, float height) {
@@ -185,6 +185,7 @@ void Window::takeKeyboardFocus() {
 }
 
 void Window::onKeyDown(std::function<void(int, int)> handler) {
+    widget_->setFocusPolicy(handler ? Qt::StrongFocus : Qt::NoFocus);
     widget_->keyHandler = std::move(handler);
 }
 

@@ -47,7 +47,6 @@ class Window : public Container {
     void setBackground(Rgb colour);
     // Drawn at its natural size from the top-left corner, clipped, under the controls.
     void setBackgroundPicture(const std::string& resourcePath);
-    void setIcon(const std::string& resourcePath);
 
     // Outer geometry in twips (for a borderless window the same as the client area).
     void move(float left, float top, float width, float height);
@@ -65,7 +64,8 @@ class Window : public Container {
     void takeKeyboardFocus();
 
     // Handlers: key presses (key code and modifier mask), a click on the window's own surface
-    // and the close box. Without a close handler the close box just closes.
+    // and the close box. Without a close handler the close box just closes. Only a window that
+    // handles keys takes the keyboard focus itself; the others pass it among their controls.
     void onKeyDown(std::function<void(int, int)> handler);
     void onClick(std::function<void()> handler);
     void onCloseBox(std::function<void()> handler);
@@ -83,5 +83,8 @@ class Window : public Container {
     float height_ = 0;
     bool outerSize_ = true;
 };
+
+// The icon of every window of the program, those made later included.
+void setProgramIcon(const std::string& resourcePath);
 
 }  // namespace ui

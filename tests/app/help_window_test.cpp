@@ -26,6 +26,33 @@ TEST_F(HelpWindow, OpensCentredWithTheHelpText) {
     EXPECT_NE(text.find("share/lumora/pictora"), std::string::npos);
 }
 
+// Pixels at 15 twips each on the test screen; the controls stay put when the window is resized.
+TEST_F(HelpWindow, ControlsSitWhereTheyBelongWhateverTheWindowSize) {
+    program.start();
+    program.startScreen()->Command3.click();
+    app::Qhelp& h = *program.help();
+    QWidget& window = *ui::widgetOf(h.form);
+    EXPECT_EQ(window.size(), QSize(700, 646));  // 10500 x 9690 twips
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(128, 128, 255));
+    const QWidget& text = *ui::widgetOf(h.Text1);
+    EXPECT_EQ(text.font().family(), "Liberation Sans");
+    EXPECT_EQ(text.font().pointSizeF(), 12);
+    EXPECT_TRUE(text.font().bold());
+    EXPECT_EQ(text.palette().color(QPalette::Base), QColor(128, 128, 255));
+    EXPECT_EQ(text.palette().color(QPalette::Text), QColor(255, 255, 255));
+    const QWidget& close = *ui::widgetOf(h.Command1);
+    EXPECT_EQ(close.font().family(), "Liberation Sans");
+    EXPECT_EQ(close.font().pointSizeF(), 8.25);
+    EXPECT_FALSE(close.font().bold());
+    for (const QSize size : {window.size(), QSize(300, 200), QSize(1200, 900)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        EXPECT_EQ(text.geometry(), QRect(16, 64, 681, 561));
+        EXPECT_EQ(close.geometry(), QRect(624, 616, 89, 25));  // past the right edge by 13
+    }
+}
+
 TEST_F(HelpWindow, OpenHelpTwiceGivesOneWindow) {
     program.start();
     program.startScreen()->Command3.click();

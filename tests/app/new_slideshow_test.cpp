@@ -54,11 +54,12 @@ TEST_F(NewSlideshow, HighlightedSubfolderIsTheOneScanned) {
     program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
     chooser::FrmLoad& c = *program.chooser();
     ASSERT_EQ(c.Dir1.list(0), tree.path("pictora/sub"));
-    // The file list still shows the last folder the scan read, and a click opens nothing.
-    const std::string shown = c.fileList().path();
+    // The file list shows the last folder of the list file, not the opened one, and a click
+    // opens nothing.
+    EXPECT_EQ(c.fileList().path(), tree.path("pictora/sub"));
     c.Dir1.setListIndex(0);
     EXPECT_EQ(c.Dir1.path(), tree.path("pictora"));
-    EXPECT_EQ(c.fileList().path(), shown);
+    EXPECT_EQ(c.fileList().path(), tree.path("pictora/sub"));
     c.cmdOk.click();
     after(7000);
     EXPECT_EQ(program.slideshow()->files.entry(0), picture);
@@ -73,27 +74,34 @@ TEST_F(NewSlideshow, ClosingTheChooserAfterEnterEndsTheProgram) {
     EXPECT_TRUE(env.programEnd.ended());
 }
 
+// Enter opens the chooser at the home folder, or at the root when the home folder is missing too
+// (HOME=/nonexistent is common for service accounts).
 TEST(MissingPictureFolder, NoticeInsteadOfACrashAndEnterStillOpensTheChooser) {
-    testing_support::TestPlatform env;
-    testing_support::TempTree tree;
-    const std::string missing = tree.path("gone/pictora");
-    app::Program program(env.platform(),
-                         {missing, tree.folder("home"), tree.path("cache/TEST.TXT")});
-    program.start();
-    program.startScreen()->Command1.click();
-    env.clock.advance(7000);
-    slideshow::FrmMain& show = *program.slideshow();
-    EXPECT_TRUE(show.lblTimer.visible());
-    EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos) << show.lblTimer.caption();
-    EXPECT_EQ(show.slideIndex, 0);
-    EXPECT_EQ(program.chooser(), nullptr);
-    env.clock.advance(7000);  // tries again, still no crash
-    EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos);
+    for (const bool homeExists : {true, false}) {
+        SCOPED_TRACE(homeExists ? "home folder exists" : "home folder missing too");
+        testing_support::TestPlatform env;
+        testing_support::TempTree tree;
+        const std::string missing = tree.path("gone/pictora");
+        const std::string home = homeExists ? tree.folder("home") : tree.path("gone/home");
+        app::Program program(env.platform(), {missing, home, tree.path("cache/TEST.TXT")});
+        program.start();
+        program.startScreen()->Command1.click();
+        env.clock.advance(7000);
+        slideshow::FrmMain& show = *program.slideshow();
+        EXPECT_TRUE(show.lblTimer.visible());
+        EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos)
+            << show.lblTimer.caption();
+        EXPECT_EQ(show.slideIndex, 0);
+        EXPECT_EQ(program.chooser(), nullptr);
+        env.clock.advance(7000);  // tries again, still no crash
+        EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos);
 
-    show.Form_KeyDown(ui::key::Enter, 0);
-    ASSERT_NE(program.chooser(), nullptr);
-    EXPECT_TRUE(program.chooser()->visible());
-    EXPECT_EQ(program.chooser()->selectedFolder(), tree.path("home"));
+        show.Form_KeyDown(ui::key::Enter, 0);
+        ASSERT_NE(program.chooser(), nullptr);
+        EXPECT_TRUE(program.chooser()->visible());
+        EXPECT_EQ(program.chooser()->selectedFolder(), homeExists ? home : "/");
+        EXPECT_EQ(program.slideshow(), nullptr);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/temp_tree.h"
+#include "support/without_root_rights.h"
 
 namespace {
 
@@ -76,12 +77,17 @@ TEST(ReadFolderTest, ReportsMissingFolders) {
 TEST(ReadFolderTest, ReportsLockedFolderAsUnreadable) {
     testing_support::TempTree tree;
     tree.file("locked/a.txt");
-    if (!testing_support::lockFolder(tree.path("locked"))) {
-        GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
-    }
+    testing_support::lockFolder(tree.path("locked"));
+    testing_support::openToNobody(tree.root());
     ui::FolderEntries entries;
     std::string error;
-    EXPECT_EQ(ui::readFolder(tree.path("locked"), entries, &error), ui::ReadStatus::Unreadable);
+    ui::ReadStatus status;
+    {
+        testing_support::WithoutRootRights unprivileged;
+        ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
+        status = ui::readFolder(tree.path("locked"), entries, &error);
+    }
+    EXPECT_EQ(status, ui::ReadStatus::Unreadable);
     EXPECT_NE(error.find(tree.path("locked")), std::string::npos) << error;
 }
 

@@ -1,11 +1,15 @@
 // How the scan fails: what it reports and what it leaves in the playlist.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 #include <string>
 #include <vector>
 
+#include "playlist/list_file.h"
 #include "playlist/scan_fixture.h"
 
 namespace {
@@ -95,6 +99,23 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
         EXPECT_NE(result.error.find(bad), std::string::npos) << result.error;
         EXPECT_EQ(files.count(), 0);
     }
+}
+
+// The list file is opened again to be read back; a FIFO swapped in after the writer checked the
+// file must be refused at once, not waited on.
+TEST(ListFileReaderTest, RefusesAFifoInPlaceOfTheListFile) {
+    testing_support::TempTree tree;
+    const std::string path = tree.path("TEST.TXT");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // A writer holds it open with a line in it, so that even an open that blocks returns.
+    const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "/x/\r\n", 5), 5);
+    Module1::ListFileReader reader;
+    std::string error;
+    EXPECT_FALSE(reader.open(path, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    ::close(writer);
 }
 
 }  // namespace

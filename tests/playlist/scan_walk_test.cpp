@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "playlist/folder_walk.h"
 #include "playlist/scan_fixture.h"
+#include "support/without_root_rights.h"
 
 namespace {
 
@@ -130,16 +132,47 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
     tree.file("P/locked/hidden.jpg");
     tree.file("P/open/b.jpg");
     tree.file("P/open/shut/c.jpg");
-    const bool locked = testing_support::lockFolder(tree.path("P/locked")) &&
-                        testing_support::lockFolder(tree.path("P/open/shut"));
-    if (!locked) {
-        GTEST_SKIP() << "permissions do not stop this user (root) from listing a folder";
+    testing_support::lockFolder(tree.path("P/locked"));
+    testing_support::lockFolder(tree.path("P/open/shut"));
+    tree.folder("cache");
+    testing_support::openToNobody(tree.root());
+    testing_support::openToNobody(tree.path("cache"), true);
+    Module1::ScanResult result;
+    {
+        testing_support::WithoutRootRights unprivileged;
+        ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
+        result = scan();
     }
-    const Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("a.jpg"), at("open/b.jpg")}));
     EXPECT_EQ(listText(),
               start + "/\r\n" + at("locked/\r\n") + at("open/\r\n") + at("open/shut/\r\n"));
+}
+
+// A level-2 folder removed between the second and the third pass: the third pass finds it
+// missing, which is no failure, so the walk goes on without it.
+TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
+    for (const char* folder : {"P/A/gone/deep", "P/A/kept/deep", "P/B/B1"}) {
+        tree.folder(folder);
+    }
+    const std::string p = start + "/";
+    int listingsOfA = 0;
+    const Module1::ListFolders list = [&](const std::string& folder, ui::FolderEntries& entries,
+                                          std::string* error) {
+        if (folder == p + "A/" && ++listingsOfA == 2) {  // the third pass begins
+            testing_support::TempTree::removeAll(tree.path("P/A/gone"));
+        }
+        return Module1::listFoldersOnDisk(folder, entries, error);
+    };
+    Module1::ListFileWriter out;
+    std::string error;
+    ASSERT_TRUE(out.open(listFile, &error)) << error;
+    out.writeLine(p);
+    const Module1::ScanResult result = Module1::walkFolders(p, out, list);
+    ASSERT_TRUE(out.close(&error)) << error;
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/kept/\r\n" + p +
+                              "A/kept/deep/\r\n" + p + "B/B1/\r\n");
 }
 
 TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {

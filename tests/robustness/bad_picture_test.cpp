@@ -15,6 +15,7 @@
 #include "slideshow/slideshow_fixture.h"
 #include "support/crafted_pictures.h"
 #include "support/process_probes.h"
+#include "support/without_root_rights.h"
 
 namespace {
 
@@ -237,17 +238,11 @@ TEST_F(BadFolderEntries, FileWithoutReadPermissionGivesTheNotice) {
     const std::string locked = tree.file("pictures/locked.jpg", encodedPicture(8, 8, "JPG"));
     chmod(locked.c_str(), 0);
     auto& w = open();
-    if (testing_support::runningAsRoot()) {
-        chmod(tree.root().c_str(), 0755);
-        tree.folder("cache");
-        chmod(tree.path("cache").c_str(), 0777);
-    }
+    testing_support::openToNobody(tree.root());
+    testing_support::openToNobody(tree.folder("cache"), true);
     {
         testing_support::WithoutRootRights unprivileged;
-        if (!unprivileged.active()) {
-            GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so a "
-                            "mode of 000 does not block reading";
-        }
+        ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
         after(7000);
     }
     EXPECT_EQ(w.lblTimer.caption(), locked + " was unreadable!");

@@ -17,6 +17,7 @@
 #include "support/crafted_pictures.h"
 #include "support/process_probes.h"
 #include "support/temp_tree.h"
+#include "support/without_root_rights.h"
 
 namespace {
 
@@ -97,24 +98,34 @@ TEST_F(TreeFault, FolderGoneAfterSomePicturesWereCollectedKeepsTheShowGoing) {
     EXPECT_EQ(playlist(), (Names{at("top.bmp"), at("top.bmp"), at("C/c.bmp")}));
 }
 
+// A rescan at the end of a later pass fails after appending: the show starts over all the same.
+TEST_F(TreeFault, RescanThatFailsHalfWayStartsTheShowOver) {
+    const std::string top = picture("top.bmp");
+    const std::string b = picture("B/b.bmp");
+    const std::string c = picture("C/c.bmp");
+    auto& w = open();
+    after(3 * 7000);
+    ASSERT_EQ(w.lblTimer.caption(), "Displaying picture: 3");
+    removeWhenTheFilePassStarts("B");
+    after(7000);
+    EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
+    EXPECT_EQ(playlist(), (Names{top, b, c, top}));
+    after(7000);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+    EXPECT_EQ(w.slideIndex, 1);
+}
+
 TEST_F(TreeFault, UnreadableFolderIsPassedOver) {
     const std::string a = picture("a.bmp");
     picture("locked/b.bmp");
     picture("locked/inner/c.bmp");
     chmod(at("locked").c_str(), 0);
-    if (testing_support::runningAsRoot()) {
-        chmod(tree.root().c_str(), 0755);
-        tree.folder("cache");
-        chmod(tree.path("cache").c_str(), 0777);
-    }
+    testing_support::openToNobody(tree.root());
+    testing_support::openToNobody(tree.folder("cache"), true);
     auto& w = open();
     {
         testing_support::WithoutRootRights unprivileged;
-        if (!unprivileged.active()) {
-            chmod(at("locked").c_str(), 0755);
-            GTEST_SKIP() << "running as root and cannot switch to an unprivileged user, so a "
-                            "mode of 000 does not block listing";
-        }
+        ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
         after(7000);
     }
     chmod(at("locked").c_str(), 0755);

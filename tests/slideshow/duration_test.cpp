@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "slideshow/duration.h"
 #include "slideshow_fixture.h"
 
@@ -41,6 +44,19 @@ TEST(RemainingTime, FromDelayAndPictureCount) {
         SCOPED_TRACE(std::to_string(c.intervalMs) + " ms x " + std::to_string(c.remaining));
         EXPECT_EQ(remainingTime(c.intervalMs, static_cast<int16_t>(c.remaining)), c.time);
     }
+}
+
+// The estimate reads its own three-decimal texts back; the program runs in the user's locale.
+TEST(RemainingTime, SameInADecimalCommaLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale; scripts/install-deps.sh makes it";
+    }
+    const std::string time = remainingTime(7000, 100);
+    const std::string caption = durationCaption(700, 100, 0);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(time, "00:11:38");
+    EXPECT_EQ(caption, "Slideshow will last approximately another 00:01:34 before it repeats.");
 }
 
 TEST(AssembleTime, HoursKeepAllDigitsAndSixtySecondsCarry) {

@@ -200,6 +200,23 @@ TEST_F(Keys, EnterShowsPointerAndChooserAndUnloads) {
     EXPECT_EQ(host.folderReads, 0);
 }
 
+// With no chooser to show, letting go of the window would leave a process with nothing on screen.
+TEST_F(Keys, EnterWithNoChooserToShowKeepsTheShowGoing) {
+    host.chooserError = "Cannot open the folder: /nowhere (No such file or directory)";
+    picture("a.bmp");
+    auto& w = open();
+    w.Form_KeyDown(key::Enter, 0);
+    EXPECT_EQ(host.chooserShown, 1);
+    EXPECT_EQ(host.unloads, 0);
+    EXPECT_TRUE(w.loaded());
+    EXPECT_TRUE(w.form.visible());
+    EXPECT_EQ(env.pointer.value(), -6);
+    EXPECT_TRUE(w.lblTimer.visible());
+    EXPECT_EQ(w.lblTimer.caption(), host.chooserError);
+    after(7000);
+    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
+}
+
 TEST_F(Keys, RealKeyPressesReachTheWindow) {
     auto& w = open();
     QWidget* surface = ui::widgetOf(w.form);

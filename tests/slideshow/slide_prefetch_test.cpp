@@ -1,10 +1,13 @@
 // Prefetching in the running show: the tick shows the picture decoded ahead when it is still the
 // right one, and everything seen on the clock stays as without it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "slideshow/frm_main.h"
 #include "slideshow/slideshow_fixture.h"
 #include "support/recording_loader.h"
+#include "support/without_root_rights.h"
 #include "system/keys.h"
 
 namespace {
@@ -95,6 +98,51 @@ TEST_F(SlidePrefetchTest, PictureChangedSinceItsDecodeIsLoadedAgain) {
     nextTick();
     EXPECT_EQ(shownWidth(), 77);
     ASSERT_EQ(loadsOnTestThread().size(), 1u);
+}
+
+// The file is opened again at the tick: one made unreadable since its decode gives the notice,
+// as it would have without decoding ahead.
+TEST_F(SlidePrefetchTest, PictureMadeUnreadableSinceItsDecodeGivesTheNotice) {
+    fourPictures();
+    testing_support::openToNobody(tree.root());
+    openRecorded();
+    after(1000);
+    window->prefetcher.waitIdle();
+    const std::string p1 = tree.path("pictures/p1.jpg");
+    ASSERT_EQ(chmod(p1.c_str(), 0), 0);
+    {
+        testing_support::WithoutRootRights unprivileged;
+        ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
+        nextTick();
+        window->prefetcher.waitIdle();  // the worker reads as nobody too
+    }
+    EXPECT_EQ(window->lblTimer.caption(), p1 + " was unreadable!");
+    EXPECT_TRUE(window->imgPictures.picture().empty());
+}
+
+// Size, inode and modification time all match after a same-size rewrite whose modification
+// time was set back; its change time does not.
+TEST_F(SlidePrefetchTest, SameSizeRewriteWithItsTimeSetBackIsLoadedAgain) {
+    host.folder = tree.folder("pictures");
+    tree.picture("pictures/p0.bmp", 30, 20, Qt::red);
+    const std::string p1 = tree.picture("pictures/p1.bmp", 30, 20, Qt::red);
+    openRecorded();
+    after(1000);
+    window->prefetcher.waitIdle();
+    struct stat before {};
+    ASSERT_EQ(stat(p1.c_str(), &before), 0);
+    tree.picture("pictures/p1.bmp", 30, 20, Qt::blue);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, p1.c_str(), times, 0), 0);
+    struct stat rewritten {};
+    ASSERT_EQ(stat(p1.c_str(), &rewritten), 0);
+    ASSERT_EQ(rewritten.st_size, before.st_size);
+    ASSERT_EQ(rewritten.st_ino, before.st_ino);
+    ASSERT_TRUE(rewritten.st_ctim.tv_sec != before.st_ctim.tv_sec ||
+                rewritten.st_ctim.tv_nsec != before.st_ctim.tv_nsec)
+        << "the file system kept the change time";
+    nextTick();
+    EXPECT_EQ(window->imgPictures.picture().image().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(SlidePrefetchTest, UnreadablePictureGivesItsNoticeAtItsOwnTick) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "slideshow_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -143,6 +144,23 @@ TEST_F(SlideTick, SmallPictureKeepsItsSizeCentred) {
     EXPECT_FLOAT_EQ(w.imgPictures.width(), 1500);
     EXPECT_FLOAT_EQ(w.imgPictures.left(), (kScreenW - 1500) / 2);
     EXPECT_FLOAT_EQ(w.imgPictures.top(), (kScreenH - 900) / 2);
+}
+
+// Each tick switches stretch off before loading, so a small picture takes its own size again.
+TEST_F(SlideTick, SmallPictureAfterAStretchedOneKeepsItsSize) {
+    picture("a-wide.bmp", 2560, 512);
+    picture("b-small.bmp", 100, 60);
+    auto& w = open();
+    after(7000);
+    ASSERT_TRUE(w.imgPictures.stretch());
+    after(7000);
+    EXPECT_EQ(w.imgPictures.picture().naturalWidth(), 100);
+    EXPECT_FALSE(w.imgPictures.stretch());
+    EXPECT_FLOAT_EQ(w.imgPictures.width(), 1500);
+    EXPECT_FLOAT_EQ(w.imgPictures.height(), 900);
+    EXPECT_FLOAT_EQ(w.imgPictures.left(), (kScreenW - 1500) / 2);
+    EXPECT_FLOAT_EQ(w.imgPictures.top(), (kScreenH - 900) / 2);
+    EXPECT_EQ(ui::widgetOf(w.imgPictures)->size(), QSize(100, 60));
 }
 
 TEST_F(SlideTick, FittingFailureStretchesOverTheScreenAndWraps) {

@@ -24,11 +24,16 @@ class FakeShowHost : public slideshow::ShowHost {
     }
     ui::FileList& fileList() override { return File1; }
     std::string listFilePath() override { return listFile; }
-    void showChooser() override { ++chooserShown; }
+    bool showChooser(std::string* error) override {
+        ++chooserShown;
+        *error = chooserError;
+        return chooserError.empty();
+    }
     void unloadSlideshow() override { ++unloads; }
 
     std::string folder;
     std::string folderError;
+    std::string chooserError;  // Enter finds no chooser to show
     std::string listFile;
     std::function<void()> duringRead;
     ui::FileList File1;

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/without_root_rights.h"
+
 namespace testing_support {
 
 inline long statusKb(const std::string& field) {
@@ -55,48 +57,5 @@ class HangWatchdog {
     HangWatchdog(const HangWatchdog&) = delete;
     HangWatchdog& operator=(const HangWatchdog&) = delete;
 };
-
-// Root reads and lists anything whatever its mode, so a root run of a permission test switches
-// its effective user to nobody for the step; other users need nothing. `active()` is false
-// when root could not switch.
-class WithoutRootRights {
-  public:
-    static constexpr uid_t kNobody = 65534;
-
-    WithoutRootRights() {
-        if (geteuid() != 0) {
-            return;
-        }
-        if (setegid(kNobody) != 0) {
-            failed_ = true;
-            return;
-        }
-        if (seteuid(kNobody) != 0) {
-            failed_ = true;
-            [[maybe_unused]] int ignored = setegid(0);
-            return;
-        }
-        switched_ = true;
-    }
-    ~WithoutRootRights() {
-        if (switched_) {
-            [[maybe_unused]] int a = seteuid(0);
-            [[maybe_unused]] int b = setegid(0);
-        }
-    }
-    WithoutRootRights(const WithoutRootRights&) = delete;
-    WithoutRootRights& operator=(const WithoutRootRights&) = delete;
-
-    bool active() const { return !failed_; }
-
-  private:
-    bool switched_ = false;
-    bool failed_ = false;
-};
-
-// Whether this run is root, whose rights a permission test has to give up for its step.
-inline bool runningAsRoot() {
-    return geteuid() == 0;
-}
 
 }  // namespace testing_support

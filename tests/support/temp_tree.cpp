@@ -95,13 +95,8 @@ std::string readBytes(const std::string& file) {
     return bytes.str();
 }
 
-bool lockFolder(const std::string& folder) {
+void lockFolder(const std::string& folder) {
     chmod(folder.c_str(), 0);
-    if (DIR* dir = opendir(folder.c_str())) {
-        closedir(dir);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace testing_support

@@ -40,7 +40,7 @@ class TempTree {
 
 std::string readBytes(const std::string& file);
 
-// Locks a folder against listing; false when that has no effect (running as root).
-bool lockFolder(const std::string& folder);
+// Locks a folder against listing (mode 000); root feels it only without its rights.
+void lockFolder(const std::string& folder);
 
 }  // namespace testing_support

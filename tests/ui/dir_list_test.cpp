@@ -8,6 +8,7 @@
 
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
+#include "support/without_root_rights.h"
 #include "ui/widget_access.h"
 
 namespace {
@@ -113,13 +114,13 @@ TEST_F(DirListTest, OutOfRangeHighlightIsIgnored) {
 }
 
 TEST_F(DirListTest, RefusedFolderLeavesTheListAlone) {
-    const bool canLock = testing_support::lockFolder(top + "/b/inner");
-    std::vector<std::string> refused{"", tree.path("gone"), top + "/file.jpg"};
-    if (canLock) {
-        refused.push_back(top + "/b/inner");
-    }
+    testing_support::lockFolder(top + "/b/inner");
+    testing_support::openToNobody(tree.root());
+    testing_support::WithoutRootRights unprivileged;
+    ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
     dirs.setListIndex(1);
-    for (const std::string& folder : refused) {
+    for (const std::string& folder :
+         {std::string(), tree.path("gone"), top + "/file.jpg", top + "/b/inner"}) {
         std::string error;
         EXPECT_FALSE(dirs.setPath(folder, &error)) << folder;
         EXPECT_FALSE(error.empty()) << folder;
