@@ -16,6 +16,8 @@ class WindowWidget : public QWidget {
     std::function<void(int, int)> keyHandler;
     std::function<void()> clickHandler;
     std::function<void()> closeHandler;
+    // Moves and resizes, among them the ones that come when the window manager adds its frame.
+    std::function<void()> geometryHandler;
     // The background picture is decoded on another thread while the window is being mapped;
     // the first paint takes it.
     std::future<QImage> backgroundLoad;
@@ -25,6 +27,7 @@ class WindowWidget : public QWidget {
         keyHandler = nullptr;
         clickHandler = nullptr;
         closeHandler = nullptr;
+        geometryHandler = nullptr;
     }
 
   protected:
@@ -32,6 +35,8 @@ class WindowWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace ui
