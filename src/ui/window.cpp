@@ -206,10 +206,10 @@ void Window::applyGeometry() {
         case Presentation::OffScreen:
             if (hideMeansFor(screen().windowing, x11WindowManagerRunning()) ==
                 HideMeans::Minimise) {
-                // Keeps the full-screen state, so a window brought back by the desktop covers
-                // the screen again.
+                // Out of the full-screen state too: a compositor may keep its black backdrop
+                // behind a full-screen window that it minimises.
                 if (widget_->isVisible()) {
-                    widget_->setWindowState(widget_->windowState() | Qt::WindowMinimized);
+                    widget_->setWindowState(Qt::WindowMinimized);
                 }
                 return;
             }
@@ -242,7 +242,15 @@ void Window::showFullScreen() {
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
         widget_->setScreen(primary);
     }
-    widget_->setGeometry(s.originX, s.originY, s.toPixels(s.widthTwips), s.toPixels(s.heightTwips));
+    const int width = s.toPixels(s.widthTwips);
+    const int height = s.toPixels(s.heightTwips);
+    if (s.windowing == Windowing::Wayland) {
+        // A compositor applies the full-screen state with the next frame the window commits;
+        // one size short, the window has to draw a frame at the full size.
+        widget_->resize(width, height - 1);
+    } else {
+        widget_->setGeometry(s.originX, s.originY, width, height);
+    }
     widget_->setWindowState(Qt::WindowFullScreen);
     widget_->show();
 }
