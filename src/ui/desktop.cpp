@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 #include <array>
@@ -26,7 +28,50 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
+// Posts the frame-changed event after Qt has taken in the new frame from the same property
+// change, which it does once this filter has let the event pass.
+class FrameWatcher : public QAbstractNativeEventFilter {
+  public:
+    explicit FrameWatcher(xcb_atom_t frameExtents) : frameExtents_(frameExtents) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) {
+            return false;
+        }
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
+        if (property->atom == frameExtents_) {
+            if (QWidget* widget = QWidget::find(property->window)) {
+                QCoreApplication::postEvent(widget, new QEvent(frameChangedEvent()));
+            }
+        }
+        return false;
+    }
+
+  private:
+    xcb_atom_t frameExtents_;
+};
+
 }  // namespace
+
+QEvent::Type frameChangedEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void watchFrames() {
+    static bool watching = false;
+    xcb_connection_t* connection = x11Connection();
+    if (watching || !connection) {
+        return;
+    }
+    watching = true;
+    static FrameWatcher watcher(internAtom(connection, "_NET_FRAME_EXTENTS"));
+    QCoreApplication::instance()->installNativeEventFilter(&watcher);
+}
 
 Windowing currentWindowing() {
     const QString name = QGuiApplication::platformName();

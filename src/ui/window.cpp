@@ -58,6 +58,16 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+bool WindowWidget::event(QEvent* event) {
+    if (event->type() == frameChangedEvent()) {
+        if (auto handler = geometryHandler) {
+            handler();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void WindowWidget::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (auto handler = geometryHandler) {
@@ -109,6 +119,9 @@ Window::Window(const Platform& platform, Border border, const std::string& capti
             break;
     }
     widget_->geometryHandler = [this] { frameMayHaveChanged(); };
+    if (platform_.screen.windowing == Windowing::X11) {
+        watchFrames();
+    }
 }
 
 Window::~Window() {
@@ -281,6 +294,9 @@ void Window::show() {
         // stays where the user left it.
         applyGeometry();
     }
+    // A window that comes up takes the keyboard: without a window manager nobody else gives
+    // it, and some window managers do not for a window that stays out of the task bar.
+    widget_->activateWindow();
 }
 
 void Window::hide() {
