@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include "ui/desktop.h"
 #include "ui/keys.h"
@@ -200,13 +201,13 @@ Presentation Window::presentation() const {
 }
 
 FrameMargins Window::frame() const {
-    if (!widget_->isVisible()) {
+    const QWindow* window = widget_->windowHandle();
+    if (!widget_->isVisible() || !window) {
         return {};  // not known before the window manager has framed the window
     }
-    const QRect outer = widget_->frameGeometry();
-    const QRect inner = widget_->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    // From the platform each time: the widget's own copy is not renewed when the frame comes.
+    const QMargins m = window->frameMargins();
+    return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 void Window::applyGeometry() {
