@@ -1,7 +1,7 @@
 #pragma once
 // A private X server for one test run: Xvfb on a free display (it picks the number itself and
-// reports it through -displayfd), no window manager; a black root unless asked for the
-// server's own patterned one, or for several screens side by side (Xinerama).
+// reports it through -displayfd), black root, no window manager; one screen or several side by
+// side (Xinerama).
 
 #include <QList>
 #include <QProcessEnvironment>
@@ -16,7 +16,7 @@ namespace e2e {
 class XvfbServer {
   public:
     XvfbServer(int width, int height);
-    XvfbServer(const QList<QSize>& screens, bool blackRoot);
+    explicit XvfbServer(const QList<QSize>& screens);
 
     bool ready() const { return !display_.isEmpty(); }
     const QString& display() const { return display_; }  // ":N"

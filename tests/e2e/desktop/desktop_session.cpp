@@ -31,8 +31,7 @@ DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
     const QSize size =
         screens_ == 2 ? QSize(kTwoScreensWidth, kTwoScreensHeight) : QSize(kWidth, kHeight);
     primary_ = QRect(QPoint(0, 0), size);
-    // The server's own patterned root: a left-over black square would show on it.
-    server_ = std::make_unique<XvfbServer>(QList<QSize>(screens_, size), false);
+    server_ = std::make_unique<XvfbServer>(QList<QSize>(screens_, size));
     if (!server_->ready()) {
         failure_ = server_->failure();
         return;
@@ -70,6 +69,7 @@ DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
         return;
     }
     if (!wayland()) {
+        probe_->paintRoot(kRootColour);
         probe_->addDock(primary_, kDockHeight, kDockColour);
     }
     QThread::msleep(300);  // the window manager takes in the dock and its strut

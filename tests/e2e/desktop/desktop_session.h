@@ -21,6 +21,7 @@ class DesktopSession {
   public:
     static constexpr int kDockHeight = 32;
     static constexpr unsigned long kDockColour = 0x3366cc;
+    static constexpr unsigned long kRootColour = 0x6b8e5a;
 
     explicit DesktopSession(Desktop desktop);
 

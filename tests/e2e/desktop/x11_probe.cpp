@@ -96,6 +96,12 @@ bool X11Probe::windowManagerRunning() const {
                 .empty();
 }
 
+void X11Probe::paintRoot(unsigned long colour) {
+    XSetWindowBackground(display_, DefaultRootWindow(display_), colour);
+    XClearWindow(display_, DefaultRootWindow(display_));
+    XSync(display_, False);
+}
+
 void X11Probe::addDock(const QRect& screen, int height, unsigned long colour) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = colour;

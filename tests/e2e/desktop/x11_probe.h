@@ -28,6 +28,8 @@ class X11Probe {
     // True when the keyboard focus is on `window` or inside it.
     bool hasFocus(unsigned long window) const;
     bool windowManagerRunning() const;
+    // Paints the root window one colour, so that a black remnant of a window shows on it.
+    void paintRoot(unsigned long colour);
     // A dock of `height` pixels along the bottom of `screen`, in `colour`, kept until the probe
     // goes.
     void addDock(const QRect& screen, int height, unsigned long colour);
