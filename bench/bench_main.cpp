@@ -145,7 +145,12 @@ int scanMemory(const std::string& tree, const std::string& listFile) {
     ProgramHost host(tree, listFile);
     ui::StringList files;
     const long before = statusKb("VmHWM");
-    Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
+    const Module1::ScanResult scanned =
+        Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
+    if (!scanned.ok) {
+        std::fprintf(stderr, "scan failed: %s\n", scanned.error.c_str());
+        return 1;
+    }
     std::printf("%.3f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
     return 0;
 }

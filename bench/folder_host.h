@@ -15,7 +15,7 @@ class FolderHost : public slideshow::ShowHost {
     slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
     ui::FileList& fileList() override { return fileList_; }
     std::string listFilePath() override { return listFile_; }
-    bool showChooser(std::string*) override { return true; }
+    ui::Result showChooser() override { return {}; }
     void unloadSlideshow() override {}
 
   private:

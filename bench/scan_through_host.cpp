@@ -61,14 +61,21 @@ int main(int argc, char** argv) {
         ui::FileList list;
         ui::StringList barePlaylist;
         double t = nowMs();
-        Module1::scanFolders(tree, list, barePlaylist, listFile);
+        const Module1::ScanResult bareScan =
+            Module1::scanFolders(tree, list, barePlaylist, listFile);
         bare.push_back(nowMs() - t);
 
         ui::StringList hostPlaylist;
         t = nowMs();
-        Module1::scanFolders(choice.folder, program.fileList(), hostPlaylist, listFile);
+        const Module1::ScanResult hostScan =
+            Module1::scanFolders(choice.folder, program.fileList(), hostPlaylist, listFile);
         host.push_back(nowMs() - t);
         ratio.push_back(host.back() / bare.back());
+        if (!bareScan.ok || !hostScan.ok) {  // a failed scan times nothing worth comparing
+            std::fprintf(stderr, "scan failed: %s%s\n", bareScan.error.c_str(),
+                         hostScan.error.c_str());
+            return 1;
+        }
         if (hostPlaylist.count() != barePlaylist.count()) {
             std::fprintf(stderr, "the two scans differ\n");
             return 1;

@@ -2,8 +2,6 @@
 
 #include <filesystem>
 
-#include "base/home_folder.h"
-
 namespace app {
 
 std::string executableFolder() {
@@ -18,11 +16,6 @@ std::string defaultPictureFolder() {
     const auto slash = bin.rfind('/');
     const std::string prefix = slash == std::string::npos || slash == 0 ? "" : bin.substr(0, slash);
     return prefix + "/share/lumora/pictora";
-}
-
-std::string homeFolder() {
-    const std::string home = ui::homeFolder();
-    return home.empty() ? "/" : home;
 }
 
 }  // namespace app

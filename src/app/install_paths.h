@@ -8,6 +8,5 @@ namespace app {
 
 std::string executableFolder();
 std::string defaultPictureFolder();
-std::string homeFolder();
 
 }  // namespace app

@@ -49,22 +49,21 @@ void Program::endIfNothingLeftOnScreen() {
     }
 }
 
-bool Program::loadChooser(const std::string& folder, std::string* error) {
+ui::Result Program::loadChooser(const std::string& folder) {
     loadingChooser_ = true;
-    chooser_ = chooser::FrmLoad::create(platform_, *this, folder, error);
+    ui::Result loaded = chooser::FrmLoad::create(platform_, *this, folder, chooser_);
     loadingChooser_ = false;
-    if (chooser_ && showChooserWhenLoaded_) {
+    if (loaded.ok && showChooserWhenLoaded_) {
         showChooserWhenLoaded_ = false;
         chooser_->show();
     }
-    return chooser_ != nullptr;
+    return loaded;
 }
 
 slideshow::FolderChoice Program::selectedFolder() {
     if (!chooser_ && !loadingChooser_) {
-        std::string error;
-        if (!loadChooser(folders_.pictures, &error)) {
-            return {false, {}, error};
+        if (ui::Result loaded = loadChooser(folders_.pictures); !loaded.ok) {
+            return {false, {}, std::move(loaded.error)};
         }
     }
     if (!chooser_) {
@@ -79,27 +78,32 @@ ui::FileList& Program::fileList() {
 
 // Enter: the chooser comes up even when the picture folder is missing, so the viewer can pick
 // another one.
-bool Program::showChooser(std::string* error) {
+ui::Result Program::showChooser() {
     if (loadingChooser_) {
         // Enter pressed while the chooser loads: its folder opened, so it is shown once made.
         showChooserWhenLoaded_ = true;
-        return true;
+        return {};
     }
-    if (!chooser_ && !loadChooserSomewhere(error)) {
-        return false;
-    }
-    chooser_->show();
-    return true;
-}
-
-// The picture folder, else the fallback (a home folder may be missing too), else the root.
-bool Program::loadChooserSomewhere(std::string* error) {
-    for (const std::string& folder : {folders_.pictures, folders_.fallback, std::string("/")}) {
-        if (loadChooser(folder, error)) {
-            return true;
+    if (!chooser_) {
+        if (ui::Result loaded = loadChooserSomewhere(); !loaded.ok) {
+            return loaded;
         }
     }
-    return false;
+    chooser_->show();
+    return {};
+}
+
+// The picture folder, else the fallback (a home folder may be missing too), else the root. When
+// all fail, the root's reason is the one given.
+ui::Result Program::loadChooserSomewhere() {
+    ui::Result loaded;
+    for (const std::string& folder : {folders_.pictures, folders_.fallback, std::string("/")}) {
+        loaded = loadChooser(folder);
+        if (loaded.ok) {
+            break;
+        }
+    }
+    return loaded;
 }
 
 void Program::unloadSlideshow() {

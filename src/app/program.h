@@ -15,7 +15,8 @@ namespace app {
 
 struct Folders {
     std::string pictures;  // opened by the chooser when it is made
-    // Opened instead when the picture folder is missing and a person asks; the root after it.
+    // Opened instead when the picture folder is missing and a person asks; the root after it
+    // (so an empty one, for a user without a home folder, just passes to the root).
     std::string fallback;
     std::string listFile;
 };
@@ -36,7 +37,7 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     slideshow::FolderChoice selectedFolder() override;
     ui::FileList& fileList() override;
     std::string listFilePath() override { return folders_.listFile; }
-    bool showChooser(std::string* error) override;
+    ui::Result showChooser() override;
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
@@ -49,8 +50,8 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void startScreenClosed();
     void helpClosed();
     void endIfNothingLeftOnScreen();
-    bool loadChooser(const std::string& folder, std::string* error);
-    bool loadChooserSomewhere(std::string* error);
+    ui::Result loadChooser(const std::string& folder);
+    ui::Result loadChooserSomewhere();
 
     ui::Platform platform_;
     Folders folders_;

@@ -2,6 +2,7 @@
 
 #include "app/install_paths.h"
 #include "app/program.h"
+#include "base/home_folder.h"
 #include "playlist/module1.h"
 #include "ui/application.h"
 
@@ -18,7 +19,7 @@ int runProgram() {
     const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
 
     Program program(platform,
-                    {defaultPictureFolder(), homeFolder(), Module1::defaultListFilePath()});
+                    {defaultPictureFolder(), ui::homeFolder(), Module1::defaultListFilePath()});
     program.start();
     return ui::Application::run();
 }

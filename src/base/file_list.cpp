@@ -22,18 +22,18 @@ std::string withoutTrailingSlashes(const std::string& folder) {
 
 }  // namespace
 
-bool FileList::setPath(const std::string& folder, std::string* error) {
+Result FileList::setPath(const std::string& folder) {
     std::string path = withoutTrailingSlashes(folder);
     FolderEntries entries;
-    if (readFolder(path, entries, error, Listing::FilesOnly) != ReadStatus::Ok) {
-        return false;
+    if (Result read = readFolder(path, entries, Listing::FilesOnly); !read.ok) {
+        return read;
     }
     path_ = std::move(path);
     names_ = std::move(entries.files);
     if (onChanged) {
         onChanged();
     }
-    return true;
+    return {};
 }
 
 int16_t FileList::listCount() const {

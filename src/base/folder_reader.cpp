@@ -48,12 +48,8 @@ Kind kindOf(int dirFd, const dirent& entry) {
 }
 
 // The reason comes first: notices are read in a narrow status label.
-ReadStatus fail(ReadStatus status, const std::string& folder, const char* what, int err,
-                std::string* error) {
-    if (error) {
-        *error = what + folder + " (" + std::strerror(err) + ")";
-    }
-    return status;
+Result fail(const std::string& folder, const char* what, int err) {
+    return Result::failure(what + folder + " (" + std::strerror(err) + ")");
 }
 
 }  // namespace
@@ -74,8 +70,7 @@ bool nameLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string* error,
-                      Listing what) {
+Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
     out.files.clear();
     out.folders.clear();
 
@@ -83,9 +78,9 @@ ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string
     if (!dir) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) {
-            return fail(ReadStatus::Missing, folder, "Folder not found: ", err, error);
+            return fail(folder, "Folder not found: ", err);
         }
-        return fail(ReadStatus::Unreadable, folder, "Cannot open folder: ", err, error);
+        return fail(folder, "Cannot open folder: ", err);
     }
 
     const bool wantFiles = what != Listing::FoldersOnly;
@@ -106,7 +101,7 @@ ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string
                 const int err = errno;
                 out.files.clear();
                 out.folders.clear();
-                return fail(ReadStatus::Unreadable, folder, "Cannot read folder: ", err, error);
+                return fail(folder, "Cannot read folder: ", err);
             }
             break;
         }
@@ -138,7 +133,7 @@ ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string
     const auto less = [](const std::string& a, const std::string& b) { return nameLess(a, b); };
     std::sort(out.files.begin(), out.files.end(), less);
     std::sort(out.folders.begin(), out.folders.end(), less);
-    return ReadStatus::Ok;
+    return {};
 }
 
 }  // namespace ui

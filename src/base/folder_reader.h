@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace ui {
+#include "base/result.h"
 
-enum class ReadStatus { Ok, Missing, Unreadable };
+namespace ui {
 
 // What a caller needs from the pass; skipping the other kind saves a string per entry.
 enum class Listing { All, FilesOnly, FoldersOnly };
@@ -18,10 +18,9 @@ struct FolderEntries {
     std::vector<std::string> folders;
 };
 
-// Fills `out` (cleared first). Missing: the folder does not exist or is not a folder.
-// Unreadable: it exists but cannot be listed. On failure `error` (if given) says why.
-ReadStatus readFolder(const std::string& folder, FolderEntries& out, std::string* error,
-                      Listing what = Listing::All);
+// Fills `out` (cleared first). A folder that does not exist, is not a folder or cannot be listed
+// is a failure, and `out` is left empty; the error names the folder and why.
+Result readFolder(const std::string& folder, FolderEntries& out, Listing what = Listing::All);
 
 // Case-insensitive on ASCII letters, ties broken by the exact bytes, so the order is total.
 bool nameLess(std::string_view a, std::string_view b);

@@ -1,12 +1,13 @@
 #pragma once
-// What a step at a module's edge gives back: whether it worked and, when not, why.
+// What a step at a module's edge gives back: whether it worked and, when not, why. A step that
+// also hands back something fills an out-parameter and returns this.
 
 #include <string>
 #include <utility>
 
 namespace ui {
 
-struct Result {
+struct [[nodiscard]] Result {
     bool ok = true;
     std::string error;  // the folder or file concerned and the reason
 

@@ -64,32 +64,33 @@ FrmLoad::FrmLoad(const ui::Platform& platform, ChooserHost& host)
     form.onCloseBox([this] { host_.chooserClosed(); });
 }
 
-std::unique_ptr<FrmLoad> FrmLoad::create(const ui::Platform& platform, ChooserHost& host,
-                                         const std::string& startFolder, std::string* error) {
-    std::unique_ptr<FrmLoad> chooser(new FrmLoad(platform, host));
-    if (!chooser->formLoad(startFolder, error)) {
-        return nullptr;
+ui::Result FrmLoad::create(const ui::Platform& platform, ChooserHost& host,
+                           const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser) {
+    std::unique_ptr<FrmLoad> made(new FrmLoad(platform, host));
+    ui::Result loaded = made->formLoad(startFolder);
+    if (loaded.ok) {
+        chooser = std::move(made);  // only now: pending events ran while it loaded
     }
-    return chooser;
+    return loaded;
 }
 
-bool FrmLoad::formLoad(const std::string& startFolder, std::string* error) {
-    if (!Dir1.setPath(startFolder, error)) {
-        return false;  // the error names the folder and the reason
+ui::Result FrmLoad::formLoad(const std::string& startFolder) {
+    if (ui::Result opened = Dir1.setPath(startFolder); !opened.ok) {
+        return opened;  // the error names the folder and the reason
     }
     ui::runPendingEvents();
     form.hide();
-    return true;
+    return {};
 }
 
 void FrmLoad::dir1Change() {
     // A folder that vanished since it was listed just leaves the file list where it was.
-    File1.setPath(Dir1.list(Dir1.listIndex()), nullptr);
+    static_cast<void>(File1.setPath(Dir1.list(Dir1.listIndex())));
 }
 
 void FrmLoad::drive1Change() {
     // A drive that cannot be opened is no error: the folder lists stay where they were.
-    Dir1.setPath(Drive1.list(Drive1.listIndex()), nullptr);
+    static_cast<void>(Dir1.setPath(Drive1.list(Drive1.listIndex())));
 }
 
 void FrmLoad::cmdOkClick() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/file_list.h"
+#include "base/result.h"
 #include "system/platform.h"
 #include "ui/controls.h"
 #include "ui/dir_list.h"
@@ -33,10 +34,11 @@ class FrmLoad {
     static constexpr int kLabelCount = 20;
 
     // Builds the window with `startFolder` opened, lets pending events run and leaves the
-    // chooser hidden (the slideshow that reads it always exists by then). A start folder that
-    // cannot be opened gives nullptr, and `error` names the folder and the reason.
-    static std::unique_ptr<FrmLoad> create(const ui::Platform& platform, ChooserHost& host,
-                                           const std::string& startFolder, std::string* error);
+    // chooser hidden (the slideshow that reads it always exists by then), then hands it over in
+    // `chooser`. A start folder that cannot be opened is a failure that names the folder and the
+    // reason, and `chooser` is left as it was.
+    static ui::Result create(const ui::Platform& platform, ChooserHost& host,
+                             const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser);
 
     std::string selectedFolder() const { return Dir1.list(Dir1.listIndex()); }
     ui::FileList& fileList() { return File1; }
@@ -58,7 +60,7 @@ class FrmLoad {
   private:
     FrmLoad(const ui::Platform& platform, ChooserHost& host);
 
-    bool formLoad(const std::string& startFolder, std::string* error);
+    ui::Result formLoad(const std::string& startFolder);
     void dir1Change();
     void drive1Change();
     void cmdOkClick();

@@ -16,12 +16,8 @@ struct Level1 {
     std::vector<std::string> names;
 };
 
-ScanResult failure(std::string message) {
-    return {false, std::move(message)};
-}
-
 ScanResult tableFull(const std::string& folder) {
-    return failure("Folder table full, too many folders to scan: " + folder);
+    return ui::Result::failure("Folder table full, too many folders to scan: " + folder);
 }
 
 bool breaksLine(const std::string& name) {
@@ -33,7 +29,7 @@ bool breaksLine(const std::string& name) {
 // pass fails, on a folder of the list file that is gone.
 void listSubfolders(const ListFolders& list, const std::string& folder,
                     ui::FolderEntries& entries) {
-    if (list(folder, entries, nullptr) != ui::ReadStatus::Ok) {
+    if (!list(folder, entries).ok) {
         entries.folders.clear();
         return;
     }
@@ -43,9 +39,8 @@ void listSubfolders(const ListFolders& list, const std::string& folder,
 
 }  // namespace
 
-ui::ReadStatus listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries,
-                                 std::string* error) {
-    return ui::readFolder(folder, entries, error, ui::Listing::FoldersOnly);
+ui::Result listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries) {
+    return ui::readFolder(folder, entries, ui::Listing::FoldersOnly);
 }
 
 ScanResult walkFolders(const std::string& start, ListFileWriter& out, const ListFolders& list) {

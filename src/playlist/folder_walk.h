@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/folder_reader.h"
+#include "base/result.h"
 #include "playlist/list_file.h"
 #include "playlist/module1.h"
 
@@ -16,10 +17,9 @@ namespace Module1 {
 inline constexpr size_t kTableSize = 2001;
 
 // Lists the subfolders of one folder; the walk reads the file system only through it.
-using ListFolders = std::function<ui::ReadStatus(const std::string& folder,
-                                                 ui::FolderEntries& entries, std::string* error)>;
-ui::ReadStatus listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries,
-                                 std::string* error);
+using ListFolders =
+    std::function<ui::Result(const std::string& folder, ui::FolderEntries& entries)>;
+ui::Result listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries);
 
 // `start` ends with '/' and is already the list file's first line. A folder that is missing
 // when the walk lists it, even one found a pass earlier, has no subfolders.

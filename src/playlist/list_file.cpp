@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace Module1 {
 
@@ -20,61 +21,61 @@ std::string reason(int err) {
 }
 
 // Makes every missing folder on the way to `folder`, private to the user like the cache is.
-bool makeFolders(const std::string& folder, std::string* error) {
+ui::Result makeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            *error = "Cannot make the list file's folder: " + part + " (" + reason(errno) + ")";
-            return false;
+            return ui::Result::failure("Cannot make the list file's folder: " + part + " (" +
+                                       reason(errno) + ")");
         }
         if (slash == std::string::npos) {
-            return true;
+            return {};
         }
     }
 }
 
 // A regular file only, opened without blocking: a FIFO in its place would stop the scan for
 // good (opened for writing it waits for a reader, for reading it waits for a writer), and a
-// device would feed the reading pass endless bytes.
-std::unique_ptr<std::FILE, FileCloser> openRegularFile(const std::string& path, int flags,
-                                                       const char* failure, std::string* error) {
+// device would feed the reading pass endless bytes. On success the file goes to `file`.
+ui::Result openRegularFile(const std::string& path, int flags, const char* failure,
+                           std::unique_ptr<std::FILE, FileCloser>& file) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *error = failure + path + " (" + reason(errno) + ")";
-        return nullptr;
+        return ui::Result::failure(failure + path + " (" + reason(errno) + ")");
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        *error = failure + path + " (not a regular file)";
-        return nullptr;
+        return ui::Result::failure(failure + path + " (not a regular file)");
     }
-    std::unique_ptr<std::FILE, FileCloser> file(
-        fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb"));
-    if (!file) {
-        *error = failure + path + " (" + reason(errno) + ")";
+    std::FILE* opened = fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb");
+    if (!opened) {
+        ui::Result failed = ui::Result::failure(failure + path + " (" + reason(errno) + ")");
         ::close(fd);
-        return nullptr;
+        return failed;
     }
-    std::setvbuf(file.get(), nullptr, _IOFBF, kBufferSize);
-    return file;
+    file.reset(opened);
+    std::setvbuf(opened, nullptr, _IOFBF, kBufferSize);
+    return {};
 }
 
 }  // namespace
 
-bool ListFileWriter::open(const std::string& path, std::string* error) {
+ui::Result ListFileWriter::open(const std::string& path) {
     path_ = path;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string folder = path.substr(0, slash);
         struct stat st;
-        if (stat(folder.c_str(), &st) != 0 && !makeFolders(folder, error)) {
-            return false;
+        if (stat(folder.c_str(), &st) != 0) {
+            if (ui::Result made = makeFolders(folder); !made.ok) {
+                return made;
+            }
         }
     }
-    file_ =
-        openRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, "Cannot write the list file: ", error);
-    return file_ != nullptr;
+    file_.reset();
+    return openRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC,
+                           "Cannot write the list file: ", file_);
 }
 
 void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
@@ -87,22 +88,22 @@ void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
     std::fwrite("\r\n", 1, 2, f);
 }
 
-bool ListFileWriter::close(std::string* error) {
+ui::Result ListFileWriter::close() {
     std::FILE* f = file_.release();
     if (!f) {
-        return true;
+        return {};
     }
     const bool writeFailed = std::ferror(f) != 0;
     errno = 0;
     const bool closeFailed = std::fclose(f) != 0;
     if (writeFailed || closeFailed) {
-        *error = "Cannot write the list file: " + path_;
+        std::string error = "Cannot write the list file: " + path_;
         if (errno != 0) {
-            *error += " (" + reason(errno) + ")";
+            error += " (" + reason(errno) + ")";
         }
-        return false;
+        return ui::Result::failure(std::move(error));
     }
-    return true;
+    return {};
 }
 
 ListFileReader::~ListFileReader() {
@@ -110,9 +111,9 @@ ListFileReader::~ListFileReader() {
 }
 
 // Checked again: something else may have taken the file's place since it was written.
-bool ListFileReader::open(const std::string& path, std::string* error) {
-    file_ = openRegularFile(path, O_RDONLY, "Cannot read the list file: ", error);
-    return file_ != nullptr;
+ui::Result ListFileReader::open(const std::string& path) {
+    file_.reset();
+    return openRegularFile(path, O_RDONLY, "Cannot read the list file: ", file_);
 }
 
 bool ListFileReader::next(std::string& line) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace Module1 {
 
 struct FileCloser {
@@ -15,11 +17,11 @@ struct FileCloser {
 class ListFileWriter {
   public:
     // Makes the file's folder when missing, then creates or truncates the file.
-    bool open(const std::string& path, std::string* error);
+    ui::Result open(const std::string& path);
     // Writes `folder` followed, when `name` is not empty, by `name` and '/'.
     void writeLine(std::string_view folder, std::string_view name = {});
     // Flushes and closes; reports a write that failed on the way.
-    bool close(std::string* error);
+    ui::Result close();
 
   private:
     std::string path_;
@@ -33,7 +35,7 @@ class ListFileReader {
     ListFileReader& operator=(const ListFileReader&) = delete;
     ~ListFileReader();
 
-    bool open(const std::string& path, std::string* error);
+    ui::Result open(const std::string& path);
     // The next line without its line end; false at the end of the file or on a read error.
     bool next(std::string& line);
     bool failed() const;

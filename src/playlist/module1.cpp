@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <string>
-#include <utility>
 
 #include "playlist/folder_walk.h"
 #include "playlist/list_file.h"
@@ -12,10 +11,6 @@
 namespace Module1 {
 
 namespace {
-
-ScanResult failure(std::string message) {
-    return {false, std::move(message)};
-}
 
 // After the file list refused a folder of the list file: only a folder that is gone stops the
 // scan; one that exists but cannot be opened is passed over.
@@ -30,15 +25,14 @@ bool hasVanished(const std::string& folder) {
 ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
                            ui::StringList& files) {
     ListFileReader reader;
-    std::string error;
-    if (!reader.open(listFilePath, &error)) {
-        return failure(error);
+    if (ScanResult opened = reader.open(listFilePath); !opened.ok) {
+        return opened;
     }
     std::string folder;
     while (reader.next(folder)) {
-        if (!File1.setPath(folder, &error)) {
+        if (const ScanResult listed = File1.setPath(folder); !listed.ok) {
             if (hasVanished(folder)) {
-                return failure(error + ", listed in " + listFilePath);
+                return ui::Result::failure(listed.error + ", listed in " + listFilePath);
             }
             continue;
         }
@@ -51,7 +45,7 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
         }
     }
     if (reader.failed()) {
-        return failure("Cannot read the list file: " + listFilePath);
+        return ui::Result::failure("Cannot read the list file: " + listFilePath);
     }
     return {};
 }
@@ -61,29 +55,29 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
 ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::StringList& files,
                        const std::string& listFilePath) {
     if (startFolder.empty()) {
-        return failure("No folder to scan was given");  // "" + "/" would scan the whole system
+        return ui::Result::failure(
+            "No folder to scan was given");  // "" + "/" would scan the whole system
     }
     if (startFolder.find_first_of("\r\n") != std::string::npos) {
-        return failure("Cannot scan a folder with a line break in its name: " + startFolder);
+        return ui::Result::failure("Cannot scan a folder with a line break in its name: " +
+                                   startFolder);
     }
     std::string start = startFolder;
     if (start.back() != '/') {
         start += '/';
     }
 
-    std::string error;
     {
         ListFileWriter out;
-        if (!out.open(listFilePath, &error)) {
-            return failure(error);
+        if (ScanResult opened = out.open(listFilePath); !opened.ok) {
+            return opened;
         }
         out.writeLine(start);
-        ScanResult walked = walkFolders(start, out);
-        if (!walked.ok) {
+        if (ScanResult walked = walkFolders(start, out); !walked.ok) {
             return walked;
         }
-        if (!out.close(&error)) {
-            return failure(error);
+        if (ScanResult closed = out.close(); !closed.ok) {
+            return closed;
         }
     }
     return collectPictures(listFilePath, File1, files);

@@ -143,11 +143,10 @@ void FrmMain::endProgram() {
 
 void FrmMain::newSlideshow() {
     showPointer();
-    std::string error;
-    if (!host_.showChooser(&error)) {
+    if (const ui::Result shown = host_.showChooser(); !shown.ok) {
         // Nothing would take this window's place: the show goes on, with the reason on screen.
         hidePointer();
-        status_.show(error);
+        status_.show(shown.error);
         startLabelTimer();
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_list.h"
+#include "base/result.h"
 
 namespace slideshow {
 
@@ -25,8 +26,8 @@ class ShowHost {
     virtual ui::FileList& fileList() = 0;
     virtual std::string listFilePath() = 0;
     // New slideshow: show the chooser (creating it if need be), then let go of this window.
-    // False, with the reason in `error`, when no chooser could be put on screen.
-    virtual bool showChooser(std::string* error) = 0;
+    // A failure, with the reason, when no chooser could be put on screen.
+    virtual ui::Result showChooser() = 0;
     virtual void unloadSlideshow() = 0;
 };
 

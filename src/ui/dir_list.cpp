@@ -79,12 +79,9 @@ QTreeWidget* DirList::tree() const {
     return static_cast<QTreeWidget*>(widget_.data());
 }
 
-bool DirList::setPath(const std::string& folder, std::string* error) {
+Result DirList::setPath(const std::string& folder) {
     if (folder.empty()) {
-        if (error) {
-            *error = "No folder was given";
-        }
-        return false;
+        return Result::failure("No folder was given");
     }
     const std::vector<std::string> parts = partsOf(folder);
     std::vector<std::string> ancestry{"/"};
@@ -92,8 +89,8 @@ bool DirList::setPath(const std::string& folder, std::string* error) {
         ancestry.push_back(child(ancestry.back(), part));
     }
     FolderEntries entries;
-    if (readFolder(ancestry.back(), entries, error, Listing::FoldersOnly) != ReadStatus::Ok) {
-        return false;
+    if (Result read = readFolder(ancestry.back(), entries, Listing::FoldersOnly); !read.ok) {
+        return read;
     }
     path_ = ancestry.back();
     ancestry_ = std::move(ancestry);
@@ -108,7 +105,7 @@ bool DirList::setPath(const std::string& folder, std::string* error) {
     if (handler) {
         handler();
     }
-    return true;
+    return {};
 }
 
 void DirList::rebuild() {
@@ -174,7 +171,7 @@ void DirList::setListIndex(int index) {
 
 void DirList::open(int index) {
     // A folder gone since it was listed stays in the list; there is nothing to open.
-    setPath(list(index), nullptr);
+    static_cast<void>(setPath(list(index)));
 }
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "ui/controls.h"
 
 class QTreeWidget;
@@ -27,8 +28,8 @@ class DirList : public Control {
     // Opens a folder (relative paths are taken from the working folder). On success listIndex
     // becomes -1 and the change handler runs, even for the folder already open, which is
     // listed again. A folder that is missing or cannot be listed leaves everything as it was
-    // and `error` says why.
-    bool setPath(const std::string& folder, std::string* error);
+    // and the error says why.
+    Result setPath(const std::string& folder);
 
     std::string list(int index) const;  // empty text outside the range above
     int listCount() const { return static_cast<int>(subfolders_.size()); }

@@ -29,8 +29,8 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     after(20000);  // no show runs meanwhile
     testing_support::TestPlatform::flushDeletes();
 
-    std::string error;
-    ASSERT_TRUE(program.chooser()->Dir1.setPath(chosen, &error)) << error;
+    const ui::Result opened = program.chooser()->Dir1.setPath(chosen);
+    ASSERT_TRUE(opened.ok) << opened.error;
     program.chooser()->cmdOk.click();
     EXPECT_FALSE(program.chooser()->visible());
     ASSERT_NE(program.slideshow(), nullptr);

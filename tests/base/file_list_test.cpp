@@ -21,8 +21,8 @@ TEST(FileListTest, NormalisesTrailingSlashes) {
         {pics, pics}, {pics + "/", pics}, {pics + "//", pics}, {"/", "/"}, {"//", "/"}};
     for (const Case& c : cases) {
         ui::FileList list;
-        std::string error;
-        ASSERT_TRUE(list.setPath(c.folder, &error)) << c.folder << ": " << error;
+        const ui::Result opened = list.setPath(c.folder);
+        ASSERT_TRUE(opened.ok) << c.folder << ": " << opened.error;
         EXPECT_EQ(list.path(), c.path) << c.folder;
     }
 }
@@ -35,8 +35,8 @@ TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
     ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
 
     ui::FileList list;
-    std::string error;
-    ASSERT_TRUE(list.setPath(tree.root(), &error)) << error;
+    const ui::Result opened = list.setPath(tree.root());
+    ASSERT_TRUE(opened.ok) << opened.error;
     ASSERT_EQ(list.listCount(), 2);
     EXPECT_EQ(list.list(0), "A.jpg");
     EXPECT_EQ(list.list(1), "b.jpg");
@@ -50,12 +50,13 @@ TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
     ui::FileList list;
     int changes = 0;
     list.onChanged = [&] { ++changes; };
-    std::string error;
-    ASSERT_TRUE(list.setPath(tree.path("pics"), &error)) << error;
+    const ui::Result opened = list.setPath(tree.path("pics"));
+    ASSERT_TRUE(opened.ok) << opened.error;
     EXPECT_EQ(changes, 1);
 
-    EXPECT_FALSE(list.setPath(tree.path("gone"), &error));
-    EXPECT_NE(error.find(tree.path("gone")), std::string::npos) << error;
+    const ui::Result refused = list.setPath(tree.path("gone"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find(tree.path("gone")), std::string::npos) << refused.error;
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(list.path(), tree.path("pics"));
     ASSERT_EQ(list.listCount(), 1);
@@ -68,8 +69,8 @@ TEST(FileListTest, CountStopsAtSixteenBitLimit) {
         tree.file(std::to_string(100000 + i));
     }
     ui::FileList list;
-    std::string error;
-    ASSERT_TRUE(list.setPath(tree.root(), &error)) << error;
+    const ui::Result opened = list.setPath(tree.root());
+    ASSERT_TRUE(opened.ok) << opened.error;
     EXPECT_EQ(list.listCount(), 32767);
     EXPECT_EQ(list.list(32766), "132766");
     EXPECT_EQ(list.list(32767), "");

@@ -45,18 +45,16 @@ TEST(ReadFolderTest, SplitsPlainFilesFromFoldersInNameOrder) {
     tree.link("nowhere", "dangling");
 
     ui::FolderEntries entries;
-    std::string error;
-    ASSERT_EQ(ui::readFolder(tree.root(), entries, &error), ui::ReadStatus::Ok) << error;
+    const ui::Result all = ui::readFolder(tree.root(), entries);
+    ASSERT_TRUE(all.ok) << all.error;
     EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
     EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_EQ(ui::readFolder(tree.root(), entries, &error, ui::Listing::FoldersOnly),
-              ui::ReadStatus::Ok);
+    ASSERT_TRUE(ui::readFolder(tree.root(), entries, ui::Listing::FoldersOnly).ok);
     EXPECT_TRUE(entries.files.empty());
     EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_EQ(ui::readFolder(tree.root(), entries, &error, ui::Listing::FilesOnly),
-              ui::ReadStatus::Ok);
+    ASSERT_TRUE(ui::readFolder(tree.root(), entries, ui::Listing::FilesOnly).ok);
     EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
     EXPECT_TRUE(entries.folders.empty());
 }
@@ -66,10 +64,9 @@ TEST(ReadFolderTest, ReportsMissingFolders) {
     tree.file("plain");
     for (const char* name : {"nowhere", "plain", "plain/below"}) {
         ui::FolderEntries entries{{"stale"}, {"stale"}};
-        std::string error;
-        EXPECT_EQ(ui::readFolder(tree.path(name), entries, &error), ui::ReadStatus::Missing)
-            << name;
-        EXPECT_NE(error.find(tree.path(name)), std::string::npos) << error;
+        const ui::Result read = ui::readFolder(tree.path(name), entries);
+        EXPECT_FALSE(read.ok) << name;
+        EXPECT_EQ(read.error.rfind("Folder not found: " + tree.path(name), 0), 0u) << read.error;
         EXPECT_TRUE(entries.files.empty() && entries.folders.empty()) << name;
     }
 }
@@ -80,15 +77,14 @@ TEST(ReadFolderTest, ReportsLockedFolderAsUnreadable) {
     testing_support::lockFolder(tree.path("locked"));
     testing_support::openToNobody(tree.root());
     ui::FolderEntries entries;
-    std::string error;
-    ui::ReadStatus status;
+    ui::Result read;
     {
         testing_support::WithoutRootRights unprivileged;
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
-        status = ui::readFolder(tree.path("locked"), entries, &error);
+        read = ui::readFolder(tree.path("locked"), entries);
     }
-    EXPECT_EQ(status, ui::ReadStatus::Unreadable);
-    EXPECT_NE(error.find(tree.path("locked")), std::string::npos) << error;
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.error.rfind("Cannot open folder: " + tree.path("locked"), 0), 0u) << read.error;
 }
 
 }  // namespace

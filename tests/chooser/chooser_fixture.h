@@ -31,9 +31,8 @@ class ChooserTest : public testing::Test {
         tree.folder("start/alpha/deep");
         tree.folder("start/Zeta");
         start = tree.path("start");
-        std::string error;
-        chooser = chooser::FrmLoad::create(platform.platform(), host, start, &error);
-        ASSERT_TRUE(chooser) << error;
+        const ui::Result made = chooser::FrmLoad::create(platform.platform(), host, start, chooser);
+        ASSERT_TRUE(made.ok && chooser) << made.error;
         host.shown = [this] { return chooser->visible(); };
     }
 

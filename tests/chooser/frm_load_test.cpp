@@ -27,11 +27,13 @@ TEST_F(ChooserTest, LoadsHiddenWithTheStartFolderOpened) {
 
 TEST_F(ChooserTest, MissingStartFolderGivesNoChooser) {
     FakeHost other;
-    std::string error;
+    std::unique_ptr<chooser::FrmLoad> none;
     const std::string gone = tree.path("gone");
-    EXPECT_EQ(chooser::FrmLoad::create(platform.platform(), other, gone, &error), nullptr);
-    EXPECT_NE(error.find(gone), std::string::npos) << error;
-    EXPECT_NE(error.find("Folder not found"), std::string::npos) << error;
+    const ui::Result made = chooser::FrmLoad::create(platform.platform(), other, gone, none);
+    EXPECT_FALSE(made.ok);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(made.error.find(gone), std::string::npos) << made.error;
+    EXPECT_NE(made.error.find("Folder not found"), std::string::npos) << made.error;
     EXPECT_TRUE(other.calls.empty());
 }
 
@@ -49,7 +51,7 @@ TEST_F(ChooserTest, FileListShowsVisibleFilesInNameOrder) {
 TEST_F(ChooserTest, HiddenFileListIsDrawnWhenShown) {
     chooser->show();
     chooser->hide();
-    ASSERT_TRUE(chooser->File1.setPath(tree.path("start/alpha"), nullptr));
+    ASSERT_TRUE(chooser->File1.setPath(tree.path("start/alpha")).ok);
     EXPECT_EQ(chooser->File1Box.shownItems(), (std::vector<std::string>{"A.png", "b.jpg"}));
     chooser->show();
     EXPECT_EQ(chooser->File1Box.shownItems(), std::vector<std::string>{"inner.jpg"});

@@ -112,9 +112,9 @@ TEST(ListFileReaderTest, RefusesAFifoInPlaceOfTheListFile) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "/x/\r\n", 5), 5);
     Module1::ListFileReader reader;
-    std::string error;
-    EXPECT_FALSE(reader.open(path, &error));
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    const ui::Result opened = reader.open(path);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
     ::close(writer);
 }
 

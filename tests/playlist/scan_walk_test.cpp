@@ -157,19 +157,19 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
     }
     const std::string p = start + "/";
     int listingsOfA = 0;
-    const Module1::ListFolders list = [&](const std::string& folder, ui::FolderEntries& entries,
-                                          std::string* error) {
+    const Module1::ListFolders list = [&](const std::string& folder, ui::FolderEntries& entries) {
         if (folder == p + "A/" && ++listingsOfA == 2) {  // the third pass begins
             testing_support::TempTree::removeAll(tree.path("P/A/gone"));
         }
-        return Module1::listFoldersOnDisk(folder, entries, error);
+        return Module1::listFoldersOnDisk(folder, entries);
     };
     Module1::ListFileWriter out;
-    std::string error;
-    ASSERT_TRUE(out.open(listFile, &error)) << error;
+    const ui::Result opened = out.open(listFile);
+    ASSERT_TRUE(opened.ok) << opened.error;
     out.writeLine(p);
     const Module1::ScanResult result = Module1::walkFolders(p, out, list);
-    ASSERT_TRUE(out.close(&error)) << error;
+    const ui::Result closed = out.close();
+    ASSERT_TRUE(closed.ok) << closed.error;
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/kept/\r\n" + p +
                               "A/kept/deep/\r\n" + p + "B/B1/\r\n");
@@ -199,8 +199,8 @@ TEST_F(ScanTest, MakesThePrivateListFileFolder) {
 
 TEST(PlaylistEntryTest, JoinsWithASingleSlashEvenAtTheRoot) {
     ui::FileList list;
-    std::string error;
-    ASSERT_TRUE(list.setPath("/", &error)) << error;
+    const ui::Result opened = list.setPath("/");
+    ASSERT_TRUE(opened.ok) << opened.error;
     ASSERT_EQ(list.path(), "/");
     EXPECT_EQ(Module1::playlistEntry(list.path(), "a.jpg"), "/a.jpg");
     EXPECT_EQ(Module1::playlistEntry("/srv/pics", "a.jpg"), "/srv/pics/a.jpg");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/file_list.h"
+#include "base/result.h"
 #include "slideshow/show_host.h"
 
 namespace testing_support {
@@ -24,10 +25,9 @@ class FakeShowHost : public slideshow::ShowHost {
     }
     ui::FileList& fileList() override { return File1; }
     std::string listFilePath() override { return listFile; }
-    bool showChooser(std::string* error) override {
+    ui::Result showChooser() override {
         ++chooserShown;
-        *error = chooserError;
-        return chooserError.empty();
+        return chooserError.empty() ? ui::Result{} : ui::Result::failure(chooserError);
     }
     void unloadSlideshow() override { ++unloads; }
 
