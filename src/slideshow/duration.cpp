@@ -9,6 +9,9 @@
 namespace slideshow {
 namespace {
 
+// The estimate counts any delay up to this as 0.95 seconds a picture.
+constexpr int32_t kQuickDelayMs = 900;
+
 // Rounds half away from zero, on the decimal value that the text shows.
 int64_t roundScaled(double value, double scale) {
     return std::llround(value * scale);
@@ -51,9 +54,10 @@ std::string remainingTime(int32_t intervalMs, int16_t remaining) {
     if (remaining < 0) {
         return "00:00:00";
     }
-    const double secondsPerPicture = intervalMs > 900 ? intervalMs / 1000.0 : 0.95;
-    const float minutes = static_cast<float>(intervalMs > 900 ? secondsPerPicture * remaining / 60.0
-                                                              : remaining * 0.95 / 60.0);
+    const double secondsPerPicture = intervalMs > kQuickDelayMs ? intervalMs / 1000.0 : 0.95;
+    const float minutes =
+        static_cast<float>(intervalMs > kQuickDelayMs ? secondsPerPicture * remaining / 60.0
+                                                      : remaining * 0.95 / 60.0);
     const float hours = minutes / 60.0f;
 
     const std::string hoursText = formatFixed3(hours);
