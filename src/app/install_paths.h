@@ -9,5 +9,7 @@ namespace app {
 std::string executableFolder();
 std::string defaultPictureFolder();
 std::string homeFolder();
+// The confined picture decoder, <prefix>/libexec/lumora/lumora-decoder.
+std::string decoderProgram();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/install_paths.h"
 #include "app/program.h"
+#include "decoder/worker_loader.h"
 #include "playlist/module1.h"
 
 namespace app {
@@ -14,7 +15,8 @@ int runProgram() {
 
     ui::RealClock clock;
     ui::PointerCounter pointer;
-    ui::PictureLoader loader;
+    decoder::WorkerLoader loader(
+        {decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
     ui::ProgramEnd programEnd(clock);
     programEnd.onEnd(&ui::ProgramEnd::exitProcess);
     const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};

@@ -32,6 +32,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
       platform_(platform),
       host_(host),
       prefetcher(platform.loader) {
+    platform_.loader.prepare();  // the decoder starts with the show, not with the start screen
     form.setBackground(ui::colour::menuText);
     for (ui::Label* label : {&lblTimer, &lblDuration, &lblFilename}) {
         label->setColours(ui::colour::highlightText, ui::colour::windowText);
