@@ -13,6 +13,7 @@ packages=(
   libjpeg-turbo-progs feh
   dpkg-dev file lintian desktop-file-utils appstream qt6-qpa-plugins
   locales
+  clang-14 libclang-rt-14-dev
 )
 
 SUDO=""

@@ -6,11 +6,13 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
+#include "ui/claimed_size.h"
 #include "ui/decode_plan.h"
 #include "ui/picture_format.h"
 #include "ui/stb_decoder.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr const char* kUnknownFormat = "not a picture this program can read";
 constexpr const char* kTooLarge = "too large to show";
+constexpr const char* kTooShort = "too short for the size its header claims";
 
 int64_t nanoseconds(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -132,13 +135,18 @@ std::optional<FileStamp> FileStamp::of(const std::string& path) {
 }
 
 LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
-    std::array<unsigned char, kSniffBytes> head{};
+    std::array<unsigned char, kClaimHeadBytes> head{};
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
-    const std::span<const unsigned char> start(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
     if (hasQtMagic(start)) {
         return loadWithQt(fd, maxWidth, maxHeight);
     }
     if (const StbHeader stb = readStbHeader(fd); stb.ok) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_size < minimumEncodedBytes(whole)) {
+            return failure(kTooShort);
+        }
         return loadWithStb(fd, stb.size, maxWidth, maxHeight);
     }
     if (hasSoftimageMagic(start)) {
