@@ -23,6 +23,9 @@ Screen Screen::primary() {
     const double dpi = screen->logicalDotsPerInch();
     Screen s = fromPixels(g.width(), g.height(), dpi > 0 ? static_cast<float>(dpi) : 96.0f);
     s.devicePixelRatio = static_cast<float>(screen->devicePixelRatio());
+    s.originX = g.x();
+    s.originY = g.y();
+    s.windowing = currentWindowing();
     return s;
 }
 

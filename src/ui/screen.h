@@ -1,6 +1,8 @@
 #pragma once
 // The screen in twips (1/1440 inch) and the one place where twips become device pixels.
 
+#include "ui/desktop.h"
+
 namespace ui {
 
 struct Screen {
@@ -8,6 +10,10 @@ struct Screen {
     float heightTwips = 0;
     float twipsPerPixel = 15;    // 1440 / logical dots per inch: 15 at 96 dpi
     float devicePixelRatio = 1;  // device pixels per logical pixel on a scaled screen
+    // Where the primary screen starts on the whole desktop (another monitor may come first).
+    int originX = 0;
+    int originY = 0;
+    Windowing windowing = Windowing::Plain;
 
     static Screen fromPixels(int width, int height, float dpi = 96.0f);
     // The primary screen's whole geometry (not just the work area).

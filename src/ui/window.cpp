@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 
+#include "ui/desktop.h"
 #include "ui/keys.h"
 #include "ui/window_widget.h"
 
@@ -56,6 +60,30 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+bool WindowWidget::event(QEvent* event) {
+    if (event->type() == frameChangedEvent()) {
+        if (auto handler = geometryHandler) {
+            handler();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WindowWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (auto handler = geometryHandler) {
+        handler();
+    }
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (auto handler = geometryHandler) {
+        handler();
+    }
+}
+
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (backgroundLoad.valid()) {
@@ -81,12 +109,19 @@ Window::Window(const Platform& platform, Border border, const std::string& capti
             outerSize_ = false;
             break;
         case Border::FixedTool:
-            widget_->setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                    Qt::MSWindowsFixedSizeDialogHint);
+            // An ordinary window type: a tool window without a parent names a window that is
+            // never shown as its transient parent, which some window managers refuse (they then
+            // keep the focus away from it). It stays out of the task bar through its state.
+            widget_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             break;
         case Border::Sizable:
             widget_->setWindowFlags(Qt::Window);
             break;
+    }
+    widget_->geometryHandler = [this] { frameMayHaveChanged(); };
+    if (platform_.screen.windowing == Windowing::X11) {
+        watchFrames();
     }
 }
 
@@ -127,11 +162,15 @@ void Window::move(float left, float top, float width, float height) {
     width_ = width;
     height_ = height;
     outerSize_ = border_ != Border::None;
+    centred_ = false;
     applyGeometry();
 }
 
 void Window::resize(float width, float height) {
-    move(left_, top_, width, height);
+    width_ = width;
+    height_ = height;
+    outerSize_ = border_ != Border::None;
+    applyGeometry();
 }
 
 void Window::setClientSize(float width, float height) {
@@ -144,31 +183,121 @@ void Window::setClientSize(float width, float height) {
 void Window::centreOnScreen() {
     left_ = (screen().widthTwips - width_) / 2;
     top_ = (screen().heightTwips - height_) / 2;
+    centred_ = true;
     applyGeometry();
 }
 
-void Window::applyGeometry() {
-    const Screen& s = screen();
-    int w = s.toPixels(width_);
-    int h = s.toPixels(height_);
-    if (outerSize_ && widget_->isVisible()) {
-        // A window manager's frame counts in the outer size.
-        const QSize frame = widget_->frameGeometry().size() - widget_->size();
-        w -= frame.width();
-        h -= frame.height();
+Placement Window::placement() const {
+    return {left_, top_, width_, height_, outerSize_, centred_};
+}
+
+// Only a borderless window on a real desktop uses the desktop's states; on a plain one the
+// geometry is taken as it is.
+Presentation Window::presentation() const {
+    if (border_ != Border::None || screen().windowing == Windowing::Plain) {
+        return Presentation::Windowed;
     }
-    widget_->move(s.toPixels(left_), s.toPixels(top_));
-    widget_->resize(std::max(1, w), std::max(1, h));
+    return presentationFor(placement(), screen());
+}
+
+FrameMargins Window::frame() const {
+    const QWindow* window = widget_->windowHandle();
+    if (!widget_->isVisible() || !window) {
+        return {};  // not known before the window manager has framed the window
+    }
+    // From the platform each time: the widget's own copy is not renewed when the frame comes.
+    const QMargins m = window->frameMargins();
+    return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
+void Window::applyGeometry() {
+    switch (presentation()) {
+        case Presentation::FullScreen:
+            if (widget_->isVisible()) {
+                showFullScreen();
+            }
+            return;
+        case Presentation::OffScreen:
+            if (hideMeansFor(screen().windowing, x11WindowManagerRunning()) ==
+                HideMeans::Minimise) {
+                // Out of the full-screen state too: a compositor may keep its black backdrop
+                // behind a full-screen window that it minimises.
+                if (widget_->isVisible()) {
+                    widget_->setWindowState(Qt::WindowMinimized);
+                }
+                return;
+            }
+            break;
+        case Presentation::Windowed:
+            break;
+    }
+    applyWindowedGeometry();
+}
+
+void Window::applyWindowedGeometry() {
+    if (widget_->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)) {
+        widget_->setWindowState(Qt::WindowNoState);
+    }
+    appliedFrame_ = frame();
+    const PixelRect r = clientRect(placement(), screen(), appliedFrame_);
+    if (screen().windowing == Windowing::Wayland) {
+        widget_->resize(r.width, r.height);  // the compositor places the window
+    } else {
+        widget_->setGeometry(r.x, r.y, r.width, r.height);
+    }
     if (border_ == Border::FixedTool) {
-        widget_->setFixedSize(widget_->size());
+        widget_->setFixedSize(r.width, r.height);
+    }
+}
+
+// The window manager chooses the monitor by where the window is, so it starts on the primary.
+void Window::showFullScreen() {
+    const Screen& s = screen();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        widget_->setScreen(primary);
+    }
+    const int width = s.toPixels(s.widthTwips);
+    const int height = s.toPixels(s.heightTwips);
+    if (s.windowing == Windowing::Wayland) {
+        // A compositor applies the full-screen state with the next frame the window commits;
+        // one size short, the window has to draw a frame at the full size.
+        widget_->resize(width, height - 1);
+    } else {
+        widget_->setGeometry(s.originX, s.originY, width, height);
+    }
+    widget_->setWindowState(Qt::WindowFullScreen);
+    widget_->show();
+}
+
+void Window::frameMayHaveChanged() {
+    if (!widget_->isVisible() || presentation() != Presentation::Windowed ||
+        !(outerSize_ || centred_)) {
+        return;
+    }
+    if (frame() != appliedFrame_) {
+        applyWindowedGeometry();
     }
 }
 
 void Window::show() {
-    widget_->show();
-    if (outerSize_) {
-        applyGeometry();  // the frame is known only once the window is shown
+    if (presentation() == Presentation::FullScreen) {
+        showFullScreen();
+        return;
     }
+    const bool firstShow = !shownBefore_;
+    if (firstShow && border_ == Border::FixedTool) {
+        keepOutOfTaskBar(widget_);
+    }
+    shownBefore_ = true;
+    widget_->show();
+    if (firstShow || presentation() != Presentation::Windowed) {
+        // With the frame, where the window manager has added it already; shown again, a window
+        // stays where the user left it.
+        applyGeometry();
+    }
+    // A window that comes up takes the keyboard: without a window manager nobody else gives
+    // it, and some window managers do not for a window that stays out of the task bar.
+    widget_->activateWindow();
 }
 
 void Window::hide() {
@@ -180,12 +309,19 @@ bool Window::visible() const {
 }
 
 void Window::takeKeyboardFocus() {
+    if (minimised()) {
+        return;
+    }
     widget_->activateWindow();
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
 bool Window::hasKeyboardFocus() const {
     return widget_->hasFocus();
+}
+
+bool Window::minimised() const {
+    return widget_->isMinimized();
 }
 
 void Window::onKeyDown(std::function<void(int, int)> handler) {

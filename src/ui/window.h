@@ -10,6 +10,7 @@
 
 #include "ui/platform.h"
 #include "ui/style.h"
+#include "ui/window_placement.h"
 
 namespace ui {
 
@@ -40,10 +41,14 @@ class Window : public Container {
     // Drawn at its natural size from the top-left corner, clipped, under the controls.
     void setBackgroundPicture(const std::string& resourcePath);
 
-    // Outer geometry in twips (for a borderless window the same as the client area).
+    // Outer geometry in twips (for a borderless window the same as the client area). A borderless
+    // window covering the whole screen takes the desktop's full-screen state; moved wholly off
+    // the screen it is hidden as the desktop allows (see HideMeans).
     void move(float left, float top, float width, float height);
     void resize(float width, float height);
     void setClientSize(float width, float height);
+    // Centred on the screen with its frame; where the compositor places windows (Wayland), it
+    // does.
     void centreOnScreen();
     float left() const { return left_; }
     float top() const { return top_; }
@@ -53,8 +58,10 @@ class Window : public Container {
     void show();
     void hide();
     bool visible() const;
+    // Activates the window; a minimised one stays minimised, since activating would show it.
     void takeKeyboardFocus();
     bool hasKeyboardFocus() const;
+    bool minimised() const;
 
     // Handlers: key presses (key code and modifier mask), a click on the window's own surface
     // and the close box. Without a close handler the close box just closes. Only a window that
@@ -64,7 +71,13 @@ class Window : public Container {
     void onCloseBox(std::function<void()> handler);
 
   private:
+    Placement placement() const;
+    Presentation presentation() const;
+    FrameMargins frame() const;
     void applyGeometry();
+    void applyWindowedGeometry();
+    void showFullScreen();
+    void frameMayHaveChanged();
 
     Platform platform_;
     Border border_;
@@ -74,6 +87,9 @@ class Window : public Container {
     float width_ = 0;
     float height_ = 0;
     bool outerSize_ = true;
+    bool centred_ = false;
+    bool shownBefore_ = false;
+    FrameMargins appliedFrame_;  // the frame the real geometry was last worked out with
 };
 
 // The icon of every window of the program, those made later included.

@@ -16,6 +16,8 @@ class WindowWidget : public QWidget {
     std::function<void(int, int)> keyHandler;
     std::function<void()> clickHandler;
     std::function<void()> closeHandler;
+    // Moves and resizes, among them the ones that come when the window manager adds its frame.
+    std::function<void()> geometryHandler;
     // The background picture is decoded on another thread while the window is being mapped;
     // the first paint takes it.
     std::future<QImage> backgroundLoad;
@@ -25,13 +27,17 @@ class WindowWidget : public QWidget {
         keyHandler = nullptr;
         clickHandler = nullptr;
         closeHandler = nullptr;
+        geometryHandler = nullptr;
     }
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace ui

@@ -33,15 +33,24 @@ bool DesktopInput::type(const QString& text) const {
     return run({"type", "--delay", "20", text});
 }
 
-std::optional<QRect> DesktopInput::findWindow(const QString& title) const {
+unsigned long DesktopInput::findWindowId(const QString& title) const {
     QString ids;
     const QString pattern = "^" + QRegularExpression::escape(title) + "$";
     if (!run({"search", "--onlyvisible", "--name", pattern}, &ids)) {
-        return std::nullopt;  // xdotool search fails when nothing matches
+        return 0;  // xdotool search fails when nothing matches
     }
-    const QString id = ids.split('\n', Qt::SkipEmptyParts).value(0);
+    return ids.split('\n', Qt::SkipEmptyParts).value(0).toULong();
+}
+
+bool DesktopInput::activate(unsigned long window) const {
+    return run({"windowactivate", QString::number(window)});
+}
+
+std::optional<QRect> DesktopInput::findWindow(const QString& title) const {
+    const unsigned long window = findWindowId(title);
+    const QString id = QString::number(window);
     QString shell;
-    if (id.isEmpty() || !run({"getwindowgeometry", "--shell", id}, &shell)) {
+    if (window == 0 || !run({"getwindowgeometry", "--shell", id}, &shell)) {
         return std::nullopt;
     }
     int x = 0, y = 0, width = 0, height = 0;

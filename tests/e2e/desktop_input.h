@@ -21,6 +21,10 @@ class DesktopInput {
 
     // The first mapped window whose title is exactly `title`, with its geometry on screen.
     std::optional<QRect> findWindow(const QString& title) const;
+    // The X id of that window; 0 when there is none.
+    unsigned long findWindowId(const QString& title) const;
+    // Asks the window manager to bring the window to the front, as a task bar does.
+    bool activate(unsigned long window) const;
 
   private:
     bool run(const QStringList& arguments, QString* output = nullptr) const;

@@ -99,4 +99,14 @@ QImage captureScreen(const QProcessEnvironment& display) {
     return decodeXwd(xwd.process().readAllStandardOutput());
 }
 
+QImage captureComposedScreen(const QProcessEnvironment& display) {
+    ChildProcess import("import", {"-silent", "-window", "root", "ppm:-"}, display);
+    if (!import.started() || !import.waitForExit(std::chrono::seconds(10)) ||
+        import.process().exitCode() != 0) {
+        return {};
+    }
+    return QImage::fromData(import.process().readAllStandardOutput(), "PPM")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace e2e

@@ -4,11 +4,18 @@
 
 namespace e2e {
 
-XvfbServer::XvfbServer(int width, int height) : width_(width), height_(height) {
-    const QStringList arguments{
-        "-displayfd", "1",  "-screen", "0",         QString("%1x%2x24").arg(width).arg(height),
-        "-dpi",       "96", "-br",     "-nolisten", "tcp",
-        "-noreset"};
+XvfbServer::XvfbServer(int width, int height) : XvfbServer(QList<QSize>{QSize(width, height)}) {}
+
+XvfbServer::XvfbServer(const QList<QSize>& screens)
+    : width_(screens.value(0).width()), height_(screens.value(0).height()) {
+    QStringList arguments{"-displayfd", "1", "-dpi", "96", "-br", "-nolisten", "tcp", "-noreset"};
+    for (int i = 0; i < screens.size(); ++i) {
+        arguments << "-screen" << QString::number(i)
+                  << QString("%1x%2x24").arg(screens[i].width()).arg(screens[i].height());
+    }
+    if (screens.size() > 1) {
+        arguments << "+xinerama";
+    }
     server_ =
         std::make_unique<ChildProcess>("Xvfb", arguments, QProcessEnvironment::systemEnvironment());
     if (!server_->started()) {

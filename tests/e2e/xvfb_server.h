@@ -1,8 +1,11 @@
 #pragma once
 // A private X server for one test run: Xvfb on a free display (it picks the number itself and
-// reports it through -displayfd), black root, no window manager.
+// reports it through -displayfd), black root, no window manager; one screen or several side by
+// side (Xinerama).
 
+#include <QList>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -13,6 +16,7 @@ namespace e2e {
 class XvfbServer {
   public:
     XvfbServer(int width, int height);
+    explicit XvfbServer(const QList<QSize>& screens);
 
     bool ready() const { return !display_.isEmpty(); }
     const QString& display() const { return display_; }  // ":N"

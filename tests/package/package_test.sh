@@ -40,6 +40,7 @@ for pkg in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins qt6-image-forma
   fonts-liberation; do
   grep -Eq "(^|, )$pkg( |,|$)" <<<"$depends" || fail "Depends lacks $pkg"
 done
+grep -Eq "(^|, )qt6-wayland( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland"
 # Every name in Depends must be a real package: a typo would make the package uninstallable.
 for pkg in $(sed -E 's/\([^)]*\)//g; s/[,|]/ /g' <<<"$depends"); do
   dpkg-query -W "$pkg" >/dev/null 2>&1 || fail "Depends names $pkg, which is not an installed package"

@@ -1,0 +1,134 @@
+#include "desktop_session.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace e2e {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kTwoScreensWidth = 1280;
+constexpr int kTwoScreensHeight = 1024;
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
+    screens_ = desktop == Desktop::TwoScreens ? 2 : 1;
+    const QSize size =
+        screens_ == 2 ? QSize(kTwoScreensWidth, kTwoScreensHeight) : QSize(kWidth, kHeight);
+    primary_ = QRect(QPoint(0, 0), size);
+    server_ = std::make_unique<XvfbServer>(QList<QSize>(screens_, size));
+    if (!server_->ready()) {
+        failure_ = server_->failure();
+        return;
+    }
+    probe_ = std::make_unique<X11Probe>(server_->display());
+    if (!probe_->ok()) {
+        failure_ = "cannot open " + server_->display();
+        return;
+    }
+    bool started = true;
+    switch (desktop) {
+        case Desktop::Bare:
+            break;
+        case Desktop::Openbox:
+        case Desktop::TwoScreens:
+            started = startX11WindowManager("openbox", {"--sm-disable"});
+            break;
+        case Desktop::Xfwm4:
+            started = startX11WindowManager("xfwm4", {"--compositor=off", "--sm-client-disable"});
+            break;
+        case Desktop::MutterX11:
+            started = startX11WindowManager("dbus-run-session", {"--", "mutter", "--x11"});
+            break;
+        case Desktop::Weston:
+            started = startCompositor(
+                "weston", {"--backend=x11-backend.so", "--use-pixman", "--idle-time=0",
+                           QString("--width=%1").arg(kWidth), QString("--height=%1").arg(kHeight)});
+            break;
+        case Desktop::MutterWayland:
+            started = startCompositor("dbus-run-session",
+                                      {"--", "mutter", "--nested", "--wayland", "--no-x11"});
+            break;
+    }
+    if (!started) {
+        return;
+    }
+    if (!wayland()) {
+        probe_->paintRoot(kRootColour);
+        probe_->addDock(primary_, kDockHeight, kDockColour);
+    }
+    QThread::msleep(300);  // the window manager takes in the dock and its strut
+}
+
+bool DesktopSession::startX11WindowManager(const QString& program, const QStringList& arguments) {
+    QProcessEnvironment env = server_->clientEnvironment();
+    runtime_ = std::make_unique<QTemporaryDir>();
+    env.insert("HOME", runtime_->path());
+    env.insert("XDG_RUNTIME_DIR", runtime_->path());
+    processes_.push_back(std::make_unique<ChildProcess>(program, arguments, env));
+    if (!processes_.back()->started()) {
+        failure_ = program + " did not start (scripts/install-deps.sh installs it)";
+        return false;
+    }
+    if (!waitUntil([&] { return probe_->windowManagerRunning(); }, 15000)) {
+        failure_ = program + " " + arguments.join(' ') + " did not announce itself";
+        return false;
+    }
+    return true;
+}
+
+bool DesktopSession::startCompositor(const QString& program, const QStringList& arguments) {
+    runtime_ = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    socket_ = "lumora-e2e";
+    QProcessEnvironment env = server_->clientEnvironment();
+    env.insert("HOME", runtime_->path());
+    env.insert("XDG_RUNTIME_DIR", runtime_->path());
+    env.insert("MUTTER_DEBUG_DUMMY_MODE_SPECS", QString("%1x%2").arg(kWidth).arg(kHeight));
+    QStringList all = arguments;
+    all << (program == "weston" ? "--socket=" + socket_ : "--wayland-display=" + socket_);
+    processes_.push_back(std::make_unique<ChildProcess>(program, all, env));
+    if (!processes_.back()->started()) {
+        failure_ = program + " did not start (scripts/install-deps.sh installs it)";
+        return false;
+    }
+    const QString path = runtime_->path() + "/" + socket_;
+    if (!waitUntil([&] { return QFile::exists(path); }, 15000)) {
+        failure_ = all.join(' ') + " made no Wayland socket";
+        return false;
+    }
+    QThread::msleep(1500);  // its panel and background come up after the socket
+    return true;
+}
+
+QRect DesktopSession::changesByItself() const {
+    return desktop_ == Desktop::Weston ? QRect(kWidth - 320, 0, 320, 32) : QRect();
+}
+
+QProcessEnvironment DesktopSession::programEnvironment() const {
+    QProcessEnvironment env = server_->clientEnvironment();
+    if (wayland()) {
+        env.insert("QT_QPA_PLATFORM", "wayland");
+        env.insert("WAYLAND_DISPLAY", socket_);
+        env.insert("XDG_RUNTIME_DIR", runtime_->path());
+        env.remove("DISPLAY");
+    }
+    return env;
+}
+
+}  // namespace e2e
