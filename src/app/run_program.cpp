@@ -18,7 +18,10 @@ int runProgram() {
     decoder::WorkerLoader loader(
         {decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
     ui::ProgramEnd programEnd(clock);
-    programEnd.onEnd(&ui::ProgramEnd::exitProcess);
+    programEnd.onEnd([&loader] {
+        loader.endAll();
+        ui::ProgramEnd::exitProcess();
+    });
     const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
 
     Program program(platform,

@@ -1,5 +1,6 @@
 #include "decoder/worker_loader.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,6 +59,8 @@ std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
     }
     std::unique_ptr<WorkerProcess> worker = WorkerProcess::start(settings_, error);
     if (worker) {
+        std::lock_guard lock(mutex_);
+        running_.insert(worker->startedPid());
         ++started_;
     } else {
         std::fprintf(stderr, "lumora: the picture decoder could not be started: %s\n",
@@ -69,11 +72,13 @@ std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
 // A worker that faulted is ended here (its destructor); a sound one waits for the next picture.
 void WorkerLoader::giveBack(std::unique_ptr<WorkerProcess> worker) const {
     std::lock_guard lock(mutex_);
+    if (worker->fault() == WorkerFault::None && idle_.size() < kMaxIdleWorkers) {
+        idle_.push_back(std::move(worker));
+        return;
+    }
+    running_.erase(worker->startedPid());
     switch (worker->fault()) {
         case WorkerFault::None:
-            if (idle_.size() < kMaxIdleWorkers) {
-                idle_.push_back(std::move(worker));
-            }
             return;
         case WorkerFault::Died:
             ++faults_.died;
@@ -96,6 +101,13 @@ void WorkerLoader::sayOnceIfUnconfined(const WorkerProcess& worker) const {
                      "lumora: the kernel refused to confine the picture decoder (%s); "
                      "pictures are decoded unconfined\n",
                      worker.unconfinedReason().c_str());
+    }
+}
+
+void WorkerLoader::endAll() const {
+    std::lock_guard lock(mutex_);
+    for (pid_t pid : running_) {
+        ::kill(pid, SIGKILL);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "decoder/worker_process.h"
@@ -34,6 +35,10 @@ class WorkerLoader : public ui::PictureLoader {
                         int maxHeight = 0) const override;
     void prepare() override;  // starts the first worker
 
+    // Kills every worker still running, busy ones included: the program is about to exit at
+    // once, and a worker stuck in a decode would not notice.
+    void endAll() const;
+
     FaultCounts faults() const;
     int started() const { return started_; }
     // The process ids of the idle workers (for the tests).
@@ -47,6 +52,7 @@ class WorkerLoader : public ui::PictureLoader {
     WorkerSettings settings_;
     mutable std::mutex mutex_;
     mutable std::vector<std::unique_ptr<WorkerProcess>> idle_;
+    mutable std::set<pid_t> running_;
     mutable FaultCounts faults_;
     mutable std::atomic<int> started_{0};
     mutable std::atomic<bool> toldUnconfined_{false};

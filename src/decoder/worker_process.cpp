@@ -46,7 +46,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settin
 }
 
 WorkerProcess::WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings)
-    : pid_(pid), socket_(socket), settings_(settings) {}
+    : pid_(pid), startedPid_(pid), socket_(socket), settings_(settings) {}
 
 WorkerProcess::~WorkerProcess() {
     end();

@@ -44,7 +44,8 @@ class WorkerProcess {
 
     bool usable() const { return fault_ == WorkerFault::None; }
     WorkerFault fault() const { return fault_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return pid_; }  // -1 once ended
+    pid_t startedPid() const { return startedPid_; }
     // The worker's greeting, read before its first request.
     bool greeted() const { return greeted_; }
     bool confined() const { return confined_; }
@@ -57,6 +58,7 @@ class WorkerProcess {
     void end();
 
     pid_t pid_;
+    pid_t startedPid_;
     int socket_;
     WorkerSettings settings_;
     PollWaiter pollWaiter_;

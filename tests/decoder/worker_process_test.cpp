@@ -7,6 +7,7 @@
 #include <QFile>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/temp_tree.h"
 #include "ui/picture_files.h"
@@ -133,6 +134,23 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
         EXPECT_FALSE(decode(*worker, tree.path("warm.bmp")).ok)
             << "an ended worker decodes no more";
     }
+}
+
+// The program exits at once on Esc; a worker stuck in a decode must not outlive it.
+TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
+    TestDeadline deadline;
+    const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    testing_support::TempTree tree;
+    const std::string hang = tree.file("hang.jpg", "HANG");
+    ui::LoadResult result;
+    std::thread slide([&] { result = loader.load(hang); });
+    while (loader.started() == 0) {
+        std::this_thread::yield();
+    }
+    loader.endAll();
+    slide.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(loader.faults().died, 1);
 }
 
 }  // namespace
