@@ -289,6 +289,7 @@ struct Bench {
             if (!shown.ok || std::string(name).find("20000") != std::string::npos) {
                 continue;  // a 10-pixel-high strip says little about quality
             }
+            QImageReader::setAllocationLimit(0);  // the decodes above ran in the worker
             QImageReader full(QString::fromStdString(file));
             const QImage reference = full.read().scaled(
                 shown.picture.image().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

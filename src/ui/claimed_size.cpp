@@ -15,7 +15,7 @@ int big16(std::span<const unsigned char> b, std::size_t at) {
 int64_t minimumTga(std::span<const unsigned char> h) {
     constexpr std::size_t kHeader = 18;
     if (h.size() < kHeader) {
-        return 0;
+        return kHeader;  // stb reads a cut header as zeros and would believe the rest
     }
     const int type = h[2];
     const bool runLength = type == 9 || type == 10 || type == 11;
@@ -34,8 +34,11 @@ int64_t minimumTga(std::span<const unsigned char> h) {
 // one value of each channel per run of at most 255 (pure) or 65535 (mixed) pixels.
 int64_t minimumPic(std::span<const unsigned char> h) {
     constexpr std::size_t kHeader = 104;
-    if (h.size() < kHeader + 4 || h[0] != 0x53 || h[1] != 0x80 || h[2] != 0xF6 || h[3] != 0x34) {
+    if (h.size() < 4 || h[0] != 0x53 || h[1] != 0x80 || h[2] != 0xF6 || h[3] != 0x34) {
         return 0;
+    }
+    if (h.size() < kHeader + 4) {
+        return kHeader + 4;  // a cut header: not a whole file
     }
     const int64_t width = big16(h, 92);
     const int64_t height = big16(h, 94);

@@ -9,9 +9,9 @@
 
 namespace ui {
 
-// The fewest bytes a Targa or Softimage PIC file with this start can have; 0 when the start is
-// neither (or too short to tell). `head` holds the file's first bytes, at least 160 of them when
-// the file is that long.
+// The fewest bytes a Targa or Softimage PIC file with this start can have: its whole header when
+// the start is shorter than that; 0 when the start is neither. `head` holds the file's first bytes,
+// at least 160 of them when the file is that long.
 constexpr std::size_t kClaimHeadBytes = 160;
 int64_t minimumEncodedBytes(std::span<const unsigned char> head);
 
