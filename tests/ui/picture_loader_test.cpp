@@ -2,7 +2,6 @@
 // reduced to the screen; headers that lie about their size refused before any big allocation.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <QImageWriter>
@@ -154,7 +153,7 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         EXPECT_FALSE(cut.ok) << name;
         EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
     }
-    const std::string findings = std::string(std::getenv("LUMORA_TEST_DATA")) + "/fuzz/tga_pic";
+    const std::string findings = LUMORA_FUZZ_FINDINGS "/tga_pic";
     for (const auto& entry : std::filesystem::directory_iterator(findings)) {
         ui::LoadResult result;
         const long growthKb = memory_probe::peakGrowthKb(
