@@ -4,8 +4,8 @@
 #   scripts/fuzz.sh [seconds]   runs each target that long (default 60) from its seeds and the
 #                               corpus it has grown so far, then replays tests/data/fuzz/
 #   scripts/fuzz.sh 0           only replays tests/data/fuzz/
-# An input that crashes, takes over 3 s or asks for more than 128 MB at once (every seed is a
-# few kilobytes) is a finding: it lands in build-fuzz/findings/<family>/ and the run fails.
+# An input that crashes, takes over 3 s or asks for more than 256 MB at once (the
+# largest decode the program allows, 48 MP, takes 192 MB) is a finding: it lands in build-fuzz/findings/<family>/ and the run fails.
 # Each target's executions and findings are appended to build-fuzz/campaign.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +23,7 @@ cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-limits=(-timeout=3 -malloc_limit_mb=128 -rss_limit_mb=1024 -max_len=65536)
+limits=(-timeout=3 -malloc_limit_mb=256 -rss_limit_mb=1024 -max_len=65536)
 seeds=build-fuzz/seeds
 rm -rf "$seeds"
 build-fuzz/bin/lumora-fuzz-seeds "$seeds"

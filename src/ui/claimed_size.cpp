@@ -80,4 +80,11 @@ int64_t minimumEncodedBytes(std::span<const unsigned char> head) {
     return minimumTga(head);
 }
 
+int64_t gifScreenPixels(std::span<const unsigned char> head) {
+    if (head.size() < 10 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') {
+        return 0;
+    }
+    return int64_t{little16(head, 6)} * little16(head, 8);
+}
+
 }  // namespace ui

@@ -15,4 +15,8 @@ namespace ui {
 constexpr std::size_t kClaimHeadBytes = 160;
 int64_t minimumEncodedBytes(std::span<const unsigned char> head);
 
+// A GIF's logical screen in pixels (0 when `head` is no GIF): its reader allocates the whole
+// screen, whatever size its first frame reports.
+int64_t gifScreenPixels(std::span<const unsigned char> head);
+
 }  // namespace ui

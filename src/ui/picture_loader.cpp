@@ -139,6 +139,9 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
+    if (gifScreenPixels(whole) > kFullDecodePixelLimit) {
+        return failure(kTooLarge);
+    }
     if (hasQtMagic(start)) {
         return loadWithQt(fd, maxWidth, maxHeight);
     }

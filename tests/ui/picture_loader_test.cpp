@@ -153,8 +153,10 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         EXPECT_FALSE(cut.ok) << name;
         EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
     }
-    const std::string findings = LUMORA_FUZZ_FINDINGS "/tga_pic";
-    for (const auto& entry : std::filesystem::directory_iterator(findings)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LUMORA_FUZZ_FINDINGS)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
         ui::LoadResult result;
         const long growthKb = memory_probe::peakGrowthKb(
             [&] { result = ui::PictureLoader().load(entry.path().string(), kScreenW, kScreenH); });
