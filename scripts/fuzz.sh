@@ -4,8 +4,9 @@
 #   scripts/fuzz.sh [seconds]   runs each target that long (default 60) from its seeds and the
 #                               corpus it has grown so far, then replays tests/data/fuzz/
 #   scripts/fuzz.sh 0           only replays tests/data/fuzz/
-# An input that crashes, takes over 3 s or asks for more than 256 MB at once (the
-# largest decode the program allows, 48 MP, takes 192 MB) is a finding: it lands in build-fuzz/findings/<family>/ and the run fails.
+# An input that crashes, takes over 3 s or asks for more than 256 MB at once (the largest
+# decode the program allows, 48 MP, takes 192 MB) is a finding: it lands in
+# build-fuzz/findings/<family>/ and the run fails.
 # Each target's executions and findings are appended to build-fuzz/campaign.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,13 +43,14 @@ for f in "${families[@]}"; do
   findings=build-fuzz/findings/$f
   mkdir -p "$corpus" "$findings"
   echo "== $f: fuzzing for $seconds s"
+  before=$(ls "$findings" | wc -l)
   set +e
   "$fuzzer" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" "$seeds/$f" >"build-fuzz/fuzz-$f.log" 2>&1
   status=$?
   set -e
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/fuzz-$f.log" | tail -1)
-  found=$(ls "$findings" | wc -l)
+  found=$(($(ls "$findings" | wc -l) - before))
   echo "$(date -u +%FT%TZ) $f seconds=$seconds executions=${runs:-?} findings=$found status=$status" |
     tee -a build-fuzz/campaign.log
   if [ "$status" -ne 0 ]; then
