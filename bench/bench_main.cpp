@@ -22,12 +22,13 @@
 #include <vector>
 
 #include "app/install_paths.h"
+#include "app/program.h"
 #include "decoder/worker_loader.h"
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
-#include "ui/clock.h"
-#include "ui/picture_loader.h"
+#include "system/clock.h"
+#include "system/picture_loader.h"
 
 namespace fs = std::filesystem;
 using bench::monotonicMs;
@@ -124,14 +125,29 @@ double psnr(const QImage& a0, const QImage& b0) {
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+// The program's own host, as the slide tick reaches it: the scan lists every folder through the
+// hidden folder chooser's file list.
+struct ProgramHost {
+    ProgramHost(const std::string& tree, const std::string& listFile)
+        : program(ui::Platform{clock, pointer, ui::Screen::primary(), loader, programEnd},
+                  {tree, tree, listFile}),
+          folder(program.selectedFolder().folder) {}
+    ui::ManualClock clock;
+    ui::PointerCounter pointer;
+    ui::PictureLoader loader;
+    ui::ProgramEnd programEnd{clock};
+    app::Program program;
+    std::string folder;  // the chooser's selected folder, read once the chooser is loaded
+};
+
 // Child probes ---------------------------------------------------------------------------------
 
 // Peak memory the scan adds to a fresh process, in MB.
 int scanMemory(const std::string& tree, const std::string& listFile) {
-    ui::FileList fileList;
+    ProgramHost host(tree, listFile);
     ui::StringList files;
     const long before = statusKb("VmHWM");
-    Module1::scanFolders(tree, fileList, files, listFile);
+    Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
     std::printf("%.3f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
     return 0;
 }
@@ -399,24 +415,25 @@ struct Bench {
 
     void scan() {
         const std::string tree = (corpus / "tree").string();
-        Row time{"scanFolders on 20,000 files (list file and playlist included)",
-                 "ms",
-                 "`find -maxdepth 4 -type f`",
-                 {},
-                 {},
-                 "≤ 1.0×",
-                 [](const Stats&, const Stats& r) { return r.median <= 1.0; }};
+        Row time{
+            "scanFolders on 20,000 files through the program's host (list file, playlist, chooser)",
+            "ms",
+            "`find -maxdepth 4 -type f`",
+            {},
+            {},
+            "≤ 1.0×",
+            [](const Stats&, const Stats& r) { return r.median <= 1.0; }};
         Row memory{
             "scanFolders: peak memory it adds to a fresh process",  "MB", "–", {}, {}, "< 16 MB",
             [](const Stats& s, const Stats&) { return s.max < 16; }};
+        ProgramHost host(tree, (work / "scan-list.txt").string());
         for (int i = 0; i < rounds; ++i) {
             time.ref.push_back(
                 bench::runProcess({"find", tree, "-maxdepth", "4", "-type", "f"}).ms);
-            ui::FileList fileList;
             ui::StringList files;
             const double t = monotonicMs();
-            const Module1::ScanResult result =
-                Module1::scanFolders(tree, fileList, files, (work / "scan-list.txt").string());
+            const Module1::ScanResult result = Module1::scanFolders(
+                host.folder, host.program.fileList(), files, (work / "scan-list.txt").string());
             time.subject.push_back(result.ok ? monotonicMs() - t : -1);
             const bench::ProcessRun child = bench::runProcess(
                 {self, "--scan-memory", tree, (work / "scan-list-child.txt").string()});

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/file_list.h"
 #include "slideshow/show_host.h"
-#include "ui/file_list.h"
 
 namespace bench {
 

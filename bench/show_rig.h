@@ -11,7 +11,7 @@
 #include "decoder/worker_loader.h"
 #include "folder_host.h"
 #include "slideshow/frm_main.h"
-#include "ui/platform.h"
+#include "system/platform.h"
 
 namespace bench {
 

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/picture_format.h"
-#include "ui/picture_loader.h"
+#include "system/picture_format.h"
+#include "system/picture_loader.h"
 
 namespace {
 

@@ -11,9 +11,8 @@
 #include <string>
 
 #include "picture_file.h"
-#include "robustness/crafted_files.h"
 #include "sample_picture.h"
-#include "ui/picture_files.h"
+#include "support/crafted_pictures.h"
 
 namespace {
 
@@ -71,16 +70,16 @@ int main(int argc, char** argv) {
     ok &= write("jpeg", "landscape.jpg", a, {85, RowOrder::BottomUp});
     ok &= write("jpeg", "geometric-q30.jpg", b, {30, RowOrder::BottomUp});
     ok &= save("jpeg", "progressive.jpg", withWriter(a, "jpeg", true, 0));
-    ok &= save("jpeg", "claims-14000x5000.jpg", picture_files::jpegClaiming(14000, 5000));
-    ok &= save("jpeg", "claims-65000x65000.jpg", picture_files::jpegClaiming(65000, 65000));
+    ok &= save("jpeg", "claims-14000x5000.jpg", crafted::jpegClaiming(14000, 5000));
+    ok &= save("jpeg", "claims-65000x65000.jpg", crafted::jpegClaiming(65000, 65000));
 
     ok &= write("gif", "landscape.gif", a);
     ok &= write("gif", "small.gif", small);
-    ok &= save("gif", "two-colour.gif", picture_files::gif(picture_files::twoTone(16, 8)));
+    ok &= save("gif", "two-colour.gif", crafted::gif(crafted::twoTone(16, 8)));
 
     ok &= write("bmp", "geometric.bmp", b);
     ok &= write("bmp", "small.bmp", small);
-    ok &= save("bmp", "claims-30000x30000.bmp", robustness::bmpClaiming(30000, 30000));
+    ok &= save("bmp", "claims-30000x30000.bmp", crafted::bmpClaiming(30000, 30000));
 
     ok &= write("tiff", "landscape.tif", a);
     ok &= save("tiff", "lzw.tif", withWriter(b, "tiff", false, 1));
@@ -88,9 +87,9 @@ int main(int argc, char** argv) {
 
     ok &= write("tga_pic", "bottom-up.tga", small, {85, RowOrder::BottomUp});
     ok &= write("tga_pic", "top-down.tga", small, {85, RowOrder::TopDown});
-    ok &= save("tga_pic", "run-length.tga", picture_files::targa(b, true, true));
-    ok &= save("tga_pic", "claims-6146x6168.tga", picture_files::targaHeaderClaiming(6146, 6168));
-    ok &= save("tga_pic", "small.pic", picture_files::softimagePic(small));
-    ok &= save("tga_pic", "claims-4000x4000.pic", robustness::picClaiming(4000, 4000));
+    ok &= save("tga_pic", "run-length.tga", crafted::targa(b, true, true));
+    ok &= save("tga_pic", "claims-6146x6168.tga", crafted::tgaClaiming(6146, 6168));
+    ok &= save("tga_pic", "small.pic", crafted::softimagePic(small));
+    ok &= save("tga_pic", "claims-4000x4000.pic", crafted::picClaiming(4000, 4000));
     return ok ? 0 : 1;
 }

@@ -13,8 +13,8 @@
 #include "folder_host.h"
 #include "slideshow/frm_main.h"
 #include "soak_pictures.h"
-#include "ui/keys.h"
-#include "ui/platform.h"
+#include "system/keys.h"
+#include "system/platform.h"
 
 namespace {
 

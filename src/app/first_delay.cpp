@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "slideshow/show_rules.h"
+
 namespace app {
 
 int firstDelayFromSecondsBox(const std::string& text) {
@@ -10,20 +12,20 @@ int firstDelayFromSecondsBox(const std::string& text) {
     const auto begin = std::find_if_not(text.begin(), text.end(), isBlank);
     const auto end = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
     if (begin >= end) {
-        return kStandardDelayMs;
+        return slideshow::delay::kDefaultMs;
     }
     long long seconds = 0;
     for (auto it = begin; it != end; ++it) {
         if (!std::isdigit(static_cast<unsigned char>(*it))) {
-            return kStandardDelayMs;
+            return slideshow::delay::kDefaultMs;
         }
         seconds = std::min<long long>(seconds * 10 + (*it - '0'), 1000000);
     }
     if (seconds == 0) {
-        return kStandardDelayMs;
+        return slideshow::delay::kDefaultMs;
     }
-    return static_cast<int>(
-        std::clamp<long long>(seconds * 1000, kShortestDelayMs, kLongestDelayMs));
+    return static_cast<int>(std::clamp<long long>(seconds * 1000, slideshow::delay::kShortestMs,
+                                                  slideshow::delay::kLongestMs));
 }
 
 }  // namespace app

@@ -5,10 +5,6 @@
 
 namespace app {
 
-constexpr int kStandardDelayMs = 7000;
-constexpr int kShortestDelayMs = 600;
-constexpr int kLongestDelayMs = 64900;
-
 // Whole seconds (surrounding blanks allowed) give milliseconds clamped to 600..64900; empty
 // text, "0" and anything but a whole number keep the standard 7000 ms.
 int firstDelayFromSecondsBox(const std::string& text);

@@ -40,7 +40,7 @@ void Form1::Form_Load() {
 void Form1::show() {
     form.centreOnScreen();
     form.show();
-    Command1.widget()->setFocus();
+    Command1.takeKeyboardFocus();
 }
 
 void Form1::Command1_Click() {

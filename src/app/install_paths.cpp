@@ -1,22 +1,15 @@
 #include "app/install_paths.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <filesystem>
 
-#include <cstdlib>
-#include <vector>
+#include "base/home_folder.h"
 
 namespace app {
 
 std::string executableFolder() {
-    std::vector<char> buffer(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string path(buffer.data(), static_cast<size_t>(n));
-    const auto slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? "." : self.parent_path().string();
 }
 
 namespace {
@@ -39,13 +32,8 @@ std::string decoderProgram() {
 }
 
 std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
-        return home;
-    }
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        return pw->pw_dir;
-    }
-    return "/";
+    const std::string home = ui::homeFolder();
+    return home.empty() ? "/" : home;
 }
 
 }  // namespace app

@@ -1,10 +1,8 @@
 // Starts the program on its start screen.
-
-#include <QApplication>
-
 #include "app/run_program.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);
     return app::runProgram();
 }

@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include "app/first_delay.h"
 #include "app/resources.h"
 
 namespace app {
@@ -110,14 +109,11 @@ void Program::unloadSlideshow() {
     }
 }
 
-// The chooser is only ever loaded on behalf of a slideshow window that exists.
-void Program::ensureSlideshowLoaded() {}
-
 void Program::startNewSlideshow() {
     if (slideshow_) {
         return;
     }
-    startSlideshow(kStandardDelayMs);
+    startSlideshow(slideshow::delay::kDefaultMs);
 }
 
 // After Enter nothing else is on screen, so closing the chooser ends the program.

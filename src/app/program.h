@@ -9,7 +9,7 @@
 #include "app/qhelp.h"
 #include "chooser/frm_load.h"
 #include "slideshow/frm_main.h"
-#include "ui/platform.h"
+#include "system/platform.h"
 
 namespace app {
 
@@ -40,7 +40,6 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
-    void ensureSlideshowLoaded() override;
     void startNewSlideshow() override;
     void chooserClosed() override;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/resource_text.h"
+#include "system/resource_text.h"
 
 namespace app::resource {
 

@@ -1,17 +1,15 @@
 #include "app/run_program.h"
 
-#include <QApplication>
-
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "decoder/worker_loader.h"
 #include "playlist/module1.h"
+#include "ui/application.h"
 
 namespace app {
 
 int runProgram() {
-    QApplication::setApplicationName("lumora");
-    QApplication::setQuitOnLastWindowClosed(false);  // the program decides when it ends
+    ui::Application::setUpForProgram();
 
     ui::RealClock clock;
     ui::PointerCounter pointer;
@@ -27,7 +25,7 @@ int runProgram() {
     Program program(platform,
                     {defaultPictureFolder(), homeFolder(), Module1::defaultListFilePath()});
     program.start();
-    return QApplication::exec();
+    return ui::Application::run();
 }
 
 }  // namespace app

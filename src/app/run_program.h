@@ -1,6 +1,6 @@
 #pragma once
-// Runs the program on the real platform, from its start screen until it ends. A QApplication
-// must exist already.
+// Runs the program on the real platform, from its start screen until it ends. The application
+// object (ui::Application) must exist already.
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "chooser/frm_load.h"
 
-#include "ui/events.h"
+#include "system/events.h"
 #include "ui/style.h"
 
 namespace chooser {
@@ -78,7 +78,6 @@ bool FrmLoad::formLoad(const std::string& startFolder, std::string* error) {
         return false;  // the error names the folder and the reason
     }
     ui::runPendingEvents();
-    host_.ensureSlideshowLoaded();
     form.hide();
     return true;
 }

@@ -10,12 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "base/file_list.h"
+#include "system/platform.h"
 #include "ui/controls.h"
 #include "ui/dir_list.h"
 #include "ui/drive_list.h"
-#include "ui/file_list.h"
 #include "ui/file_list_box.h"
-#include "ui/platform.h"
 #include "ui/window.h"
 
 namespace chooser {
@@ -24,7 +24,6 @@ namespace chooser {
 class ChooserHost {
   public:
     virtual ~ChooserHost() = default;
-    virtual void ensureSlideshowLoaded() = 0;
     virtual void startNewSlideshow() = 0;  // after Ok; the chooser is hidden by then
     virtual void chooserClosed() = 0;      // the close box
 };
@@ -33,9 +32,9 @@ class FrmLoad {
   public:
     static constexpr int kLabelCount = 20;
 
-    // Builds the window with `startFolder` opened, lets pending events run, has the host load
-    // the slideshow and leaves the chooser hidden. A start folder that cannot be opened gives
-    // nullptr, and `error` names the folder and the reason.
+    // Builds the window with `startFolder` opened, lets pending events run and leaves the
+    // chooser hidden (the slideshow that reads it always exists by then). A start folder that
+    // cannot be opened gives nullptr, and `error` names the folder and the reason.
     static std::unique_ptr<FrmLoad> create(const ui::Platform& platform, ChooserHost& host,
                                            const std::string& startFolder, std::string* error);
 

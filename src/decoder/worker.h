@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 namespace decoder {
 

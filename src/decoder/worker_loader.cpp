@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "ui/unique_fd.h"
+#include "system/unique_fd.h"
 
 namespace decoder {
 namespace {

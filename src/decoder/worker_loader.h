@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "decoder/worker_process.h"
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 namespace decoder {
 

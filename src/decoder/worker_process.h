@@ -9,7 +9,7 @@
 #include <string>
 
 #include "decoder/reply_waiter.h"
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 
 namespace decoder {
 

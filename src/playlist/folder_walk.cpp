@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 namespace Module1 {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "base/folder_reader.h"
 #include "playlist/list_file.h"
 #include "playlist/module1.h"
-#include "ui/folder_reader.h"
 
 namespace Module1 {
 

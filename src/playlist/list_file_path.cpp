@@ -1,8 +1,6 @@
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
+#include "base/home_folder.h"
 #include "playlist/module1.h"
 
 namespace Module1 {
@@ -12,13 +10,7 @@ std::string defaultListFilePath() {
     if (cache && cache[0] == '/') {
         return std::string(cache) + "/lumora/TEST.TXT";
     }
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && env[0] != '\0') {
-        home = env;
-    } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;  // HOME unset, as under some service managers
-    }
-    return home + "/.cache/lumora/TEST.TXT";
+    return ui::homeFolder() + "/.cache/lumora/TEST.TXT";
 }
 
 }  // namespace Module1

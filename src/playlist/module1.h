@@ -5,15 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "ui/file_list.h"
-#include "ui/string_list.h"
+#include "base/file_list.h"
+#include "base/result.h"
+#include "base/string_list.h"
 
 namespace Module1 {
 
-struct ScanResult {
-    bool ok = true;
-    std::string message;  // on failure: the folder or file concerned and the reason
-};
+// On failure, `error` names the folder or file concerned and the reason.
+using ScanResult = ui::Result;
 
 // Appends the pictures under `startFolder` (itself and three levels below) to `files`, listing
 // each folder through `File1`. The folder list goes to `listFilePath` (its folder is made when

@@ -1,7 +1,8 @@
 #include "slideshow/frm_main.h"
 
+#include <utility>
+
 #include "slideshow/decimal_text.h"
-#include "slideshow/fit.h"
 
 namespace slideshow {
 namespace {
@@ -16,11 +17,13 @@ std::string progressCaption(int16_t slideIndex) {
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
-                                         int firstDelayMs) {
-    return createAs<FrmMain>(platform, host, firstDelayMs);
+                                         int firstDelayMs, FitRule fit) {
+    std::shared_ptr<FrmMain> window(new FrmMain(platform, host, firstDelayMs, std::move(fit)));
+    window->Form_Load();
+    return window;
 }
 
-FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
+FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit)
     : form(platform, ui::Window::Border::None, "Slideshow Program"),
       imgPictures(form),
       lblTimer(form, "Slide Timer:  3000 milliseconds."),
@@ -31,6 +34,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
       labelTimer(platform.clock, 1000, false),
       platform_(platform),
       host_(host),
+      fit_(std::move(fit)),
       prefetcher(platform.loader) {
     platform_.loader.prepare();  // the decoder starts with the show, not with the start screen
     form.setBackground(ui::colour::menuText);
@@ -38,7 +42,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs)
         label->setColours(ui::colour::highlightText, ui::colour::windowText);
         label->setFont(ui::Font::sans(9.75f, true));
         label->setVisible(false);
-        label->widget()->raise();  // drawn over the picture
+        label->bringToFront();  // drawn over the picture
     }
     lblTimer.move(3120, 120, 3300, 240);
     lblTimer.setEnabled(false);
@@ -72,8 +76,8 @@ void FrmMain::Form_Load() {
     fitPicture();
     lblFilename.move(kFilenameLabelLeft, screen.heightTwips - kFilenameLabelFromBottom);
     imgPictures.setVisible(true);
-    showProgress = kTrue;
-    slideIndex = 0;
+    showProgress = flag::kTrue;
+    position::restart(slideIndex);
 }
 
 void FrmMain::show() {
@@ -96,22 +100,14 @@ void FrmMain::unload() {
 void FrmMain::fitPicture() {
     ImageGeometry g{imgPictures.left(), imgPictures.top(), imgPictures.width(),
                     imgPictures.height(), imgPictures.stretch()};
-    g = fitToScreen(g, platform_.screen.widthTwips, platform_.screen.heightTwips);
+    g = fit_(g, platform_.screen.widthTwips, platform_.screen.heightTwips);
     imgPictures.setStretch(g.stretch);
     imgPictures.move(g.left, g.top, g.width, g.height);
 }
 
-void FrmMain::centre(ui::Label& label) {
-    label.move((platform_.screen.widthTwips - label.width()) / 2, label.top());
-}
-
-void FrmMain::writeProgress(ui::Label& label) {
-    label.setCaption(progressCaption(slideIndex));
-}
-
 void FrmMain::showFilenameLabel() {
     lblFilename.setCaption(files.entry(slideIndex));
-    centre(lblFilename);
+    centreOnScreen(lblFilename, platform_.screen);
     lblFilename.setVisible(true);
 }
 

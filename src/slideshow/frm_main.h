@@ -5,37 +5,36 @@
 // estimate all work on them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "base/string_list.h"
+#include "slideshow/fit.h"
+#include "slideshow/overlay_labels.h"
 #include "slideshow/show_host.h"
-#include "ui/clock.h"
+#include "slideshow/show_rules.h"
+#include "system/clock.h"
+#include "system/picture_prefetcher.h"
+#include "system/platform.h"
 #include "ui/controls.h"
-#include "ui/picture_prefetcher.h"
-#include "ui/platform.h"
-#include "ui/string_list.h"
 #include "ui/window.h"
 
 namespace slideshow {
 
 class FrmMain : public std::enable_shared_from_this<FrmMain> {
   public:
-    static constexpr int kDefaultDelayMs = 7000;
-    static constexpr int16_t kTrue = -1;
-    static constexpr int16_t kFalse = 0;
+    static constexpr int16_t kTrue = flag::kTrue;
+    static constexpr int16_t kFalse = flag::kFalse;
+
+    // How a picture is fitted to the screen; a test may hand in one that fails.
+    using FitRule = std::function<ImageGeometry(ImageGeometry, float screenW, float screenH)>;
 
     // Creates the window and runs its load step; `show()` puts it on screen.
     static std::shared_ptr<FrmMain> create(const ui::Platform& platform, ShowHost& host,
-                                           int firstDelayMs = kDefaultDelayMs);
-    // The same for a window class derived from this one.
-    template <class Derived>
-    static std::shared_ptr<Derived> createAs(const ui::Platform& platform, ShowHost& host,
-                                             int firstDelayMs = kDefaultDelayMs) {
-        std::shared_ptr<Derived> window(new Derived(platform, host, firstDelayMs));
-        window->Form_Load();
-        return window;
-    }
-    virtual ~FrmMain();
+                                           int firstDelayMs = delay::kDefaultMs,
+                                           FitRule fit = fitToScreen);
+    ~FrmMain();
     FrmMain(const FrmMain&) = delete;
     FrmMain& operator=(const FrmMain&) = delete;
 
@@ -71,26 +70,22 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     int16_t labelTicks = 0;
     int16_t skipTicks = 0;
 
-    FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs);
-
-  protected:
-    void Form_Load();
-    virtual void fitPicture();
-
   private:
+    FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit);
+    void Form_Load();
+    void fitPicture();
+
     void wireHandlers();
     bool refillPlaylist();
     void showPicture();
     void prefetchNext();
     void showUnreadableNotice(const std::string& entry);
     void showFallbackDisplay();
-    void centre(ui::Label& label);
     void startLabelTimer();
     void startSkipTimer();
     void showPointerAndEnd();
     void showPointer();
     void hidePointer();
-    void writeProgress(ui::Label& label);
     void showFilenameLabel();
 
     // Keyboard commands.
@@ -109,6 +104,8 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
 
     ui::Platform platform_;
     ShowHost& host_;
+    FitRule fit_;
+    StatusLabel status_{lblTimer, platform_.screen};  // lblTimer's captions
     bool loaded_ = true;
 
   public:

@@ -5,14 +5,11 @@
 
 #include "slideshow/decimal_text.h"
 #include "slideshow/frm_main.h"
-#include "ui/keys.h"
+#include "system/keys.h"
 
 namespace slideshow {
 namespace {
 
-constexpr int kShortestSteppableMs = 1500;
-constexpr int kLongestSteppableMs = 64000;
-constexpr int kDelayStepMs = 900;
 constexpr float kHiddenSize = 100;
 constexpr float kHiddenPosition = -3000;
 
@@ -50,76 +47,67 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
 }
 
 void FrmMain::shortenDelay() {
-    if (Timer1.interval() >= kShortestSteppableMs) {
-        Timer1.setInterval(Timer1.interval() - kDelayStepMs);
+    if (Timer1.interval() >= delay::kUpFromMs) {
+        Timer1.setInterval(Timer1.interval() - delay::kStepMs);
     }
     afterDelayChange();
 }
 
 void FrmMain::lengthenDelay() {
-    if (Timer1.interval() <= kLongestSteppableMs) {
-        Timer1.setInterval(Timer1.interval() + kDelayStepMs);
+    if (Timer1.interval() <= delay::kDownUpToMs) {
+        Timer1.setInterval(Timer1.interval() + delay::kStepMs);
     }
     afterDelayChange();
 }
 
 void FrmMain::afterDelayChange() {
-    lblTimer.setCaption(delayCaption(Timer1.interval()));
-    centre(lblTimer);
-    lblTimer.setVisible(true);
+    status_.show(delayCaption(Timer1.interval()));
     startLabelTimer();
     startSkipTimer();
     calcDuration();
 }
 
 void FrmMain::pauseOrResume() {
-    if (paused == kFalse) {
-        paused = kTrue;
+    if (!flag::isSet(paused)) {
+        paused = flag::kTrue;
         Timer1.setEnabled(false);
-        lblTimer.setCaption("SlideShow Paused.");
-        centre(lblTimer);
-        lblTimer.setVisible(true);
+        status_.show("SlideShow Paused.");
     } else {
-        paused = kFalse;
+        paused = flag::kFalse;
         Timer1.setEnabled(true);
-        lblTimer.setVisible(false);
+        status_.hide();
         startLabelTimer();
     }
 }
 
 void FrmMain::skipBackward() {
-    if (slideIndex > 0) {
-        --slideIndex;
-        writeProgress(lblTimer);
+    if (position::stepBack(slideIndex)) {
+        status_.write(progressCaption(slideIndex));
         startSkipTimer();
         prefetchNext();
     }
-    if (showFilename) {
+    if (flag::isSet(showFilename)) {
         showFilenameLabel();
     }
 }
 
 void FrmMain::skipForward() {
-    if (slideIndex < INT16_MAX) {
-        ++slideIndex;  // no test against the playlist: the next tick starts over past its end
-    }
-    writeProgress(lblTimer);
+    position::step(slideIndex);  // no test against the playlist: the tick starts over past its end
+    status_.write(progressCaption(slideIndex));
     startSkipTimer();
     prefetchNext();
-    if (showFilename) {
+    if (flag::isSet(showFilename)) {
         showFilenameLabel();
     }
 }
 
 void FrmMain::toggleProgress() {
-    if (showProgress == kFalse) {
-        showProgress = kTrue;
-        writeProgress(lblTimer);
-        centre(lblTimer);
-        lblTimer.setVisible(true);
+    if (!flag::isSet(showProgress)) {
+        showProgress = flag::kTrue;
+        status_.show(progressCaption(slideIndex));
     } else {
-        showProgress = kFalse;
-        lblTimer.setVisible(false);
+        showProgress = flag::kFalse;
+        status_.hide();
     }
 }
 
@@ -128,11 +116,11 @@ void FrmMain::toggleDuration() {
 }
 
 void FrmMain::toggleFilename() {
-    if (showFilename == kFalse) {
-        showFilename = kTrue;
+    if (!flag::isSet(showFilename)) {
+        showFilename = flag::kTrue;
         showFilenameLabel();
     } else {
-        showFilename = kFalse;
+        showFilename = flag::kFalse;
         lblFilename.setVisible(false);
     }
 }
@@ -159,9 +147,7 @@ void FrmMain::newSlideshow() {
     if (!host_.showChooser(&error)) {
         // Nothing would take this window's place: the show goes on, with the reason on screen.
         hidePointer();
-        lblTimer.setCaption(error);
-        centre(lblTimer);
-        lblTimer.setVisible(true);
+        status_.show(error);
         startLabelTimer();
         return;
     }

@@ -8,14 +8,14 @@ namespace slideshow {
 
 // Hides a notice a second after it was written, unless the progress caption is to stay.
 void FrmMain::labelTimer_Timer() {
-    if (showProgress != 0) {
+    if (flag::isSet(showProgress)) {
         labelTimer.setEnabled(false);
         labelTicks = 0;
     } else if (labelTicks == 0) {
-        lblTimer.setVisible(false);
+        status_.hide();
         ++labelTicks;
     } else if (labelTicks == 1) {
-        lblTimer.setVisible(false);
+        status_.hide();
         labelTimer.setEnabled(false);
         labelTicks = 0;
     }
@@ -51,7 +51,7 @@ void FrmMain::calcDuration() {
         return;
     }
     lblDuration.setCaption(durationCaption(Timer1.interval(), files.count(), slideIndex));
-    centre(lblDuration);
+    centreOnScreen(lblDuration, platform_.screen);
 }
 
 }  // namespace slideshow

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/file_list.h"
+#include "base/file_list.h"
 
 namespace slideshow {
 

@@ -8,34 +8,22 @@
 #include "slideshow/frm_main.h"
 
 namespace slideshow {
-namespace {
-
-// The position never passes the 16-bit maximum; the next tick starts over from there.
-void advance(int16_t& index) {
-    if (index < INT16_MAX) {
-        ++index;
-    }
-}
-
-}  // namespace
 
 void FrmMain::Timer1_Timer() {
     if (!loaded_) {
         return;
     }
     auto keep = shared_from_this();  // pending events may unload the window meanwhile
-    if (slideIndex >= files.count() && !refillPlaylist()) {
+    if (position::pastEnd(slideIndex, files.count()) && !refillPlaylist()) {
         return;
     }
     imgPictures.setStretch(false);
-    if (showProgress) {
-        writeProgress(lblTimer);
-        centre(lblTimer);
-        lblTimer.setVisible(true);
+    if (flag::isSet(showProgress)) {
+        status_.show(progressCaption(slideIndex));
     } else {
-        lblTimer.setVisible(false);
+        status_.hide();
     }
-    if (showFilename) {
+    if (flag::isSet(showFilename)) {
         showFilenameLabel();
     } else {
         lblFilename.setVisible(false);
@@ -57,15 +45,13 @@ bool FrmMain::refillPlaylist() {
     if (choice.ok) {
         const Module1::ScanResult scan =
             Module1::scanFolders(choice.folder, host_.fileList(), files, host_.listFilePath());
-        slideIndex = 0;  // a scan that failed half-way may still have appended entries
+        position::restart(slideIndex);  // a scan that failed half-way may have appended entries
         if (scan.ok) {
             return true;
         }
-        failure = scan.message;
+        failure = scan.error;
     }
-    lblTimer.setCaption(failure);
-    centre(lblTimer);
-    lblTimer.setVisible(true);
+    status_.show(failure);
     return false;
 }
 
@@ -84,7 +70,7 @@ void FrmMain::showPicture() {
     try {
         fitPicture();
         imgPictures.setVisible(true);
-        advance(slideIndex);
+        position::step(slideIndex);
     } catch (const std::exception&) {
         showFallbackDisplay();
     }
@@ -97,16 +83,14 @@ void FrmMain::prefetchNext() {
         return;
     }
     const ui::Screen& screen = platform_.screen;
-    const int16_t next = slideIndex < files.count() ? slideIndex : int16_t{0};
-    prefetcher.prefetch(files.entry(next), screen.toDevicePixels(screen.widthTwips),
+    prefetcher.prefetch(files.entry(position::nextToShow(slideIndex, files.count())),
+                        screen.toDevicePixels(screen.widthTwips),
                         screen.toDevicePixels(screen.heightTwips));
 }
 
 void FrmMain::showUnreadableNotice(const std::string& entry) {
-    lblTimer.setCaption(entry + " was unreadable!");
-    advance(slideIndex);
-    centre(lblTimer);
-    lblTimer.setVisible(true);
+    status_.show(entry + " was unreadable!");
+    position::step(slideIndex);
     startLabelTimer();
 }
 
@@ -117,10 +101,8 @@ void FrmMain::showFallbackDisplay() {
     imgPictures.setWidth(screen.widthTwips);
     imgPictures.move(0, 0);
     imgPictures.setVisible(true);
-    advance(slideIndex);
-    if (slideIndex == files.count()) {
-        slideIndex = 0;
-    }
+    position::step(slideIndex);
+    position::wrapAtEnd(slideIndex, files.count());
 }
 
 }  // namespace slideshow

@@ -76,6 +76,14 @@ void Control::setFont(const Font& font) {
     widget_->setFont(toQFont(font));
 }
 
+void Control::bringToFront() {
+    widget_->raise();
+}
+
+void Control::takeKeyboardFocus() {
+    widget_->setFocus();
+}
+
 // Label ---------------------------------------------------------------------------------------
 
 Label::Label(Container& parent, const std::string& caption) : Control(parent, new QLabel) {
@@ -97,10 +105,6 @@ void Label::setCaption(const std::string& caption) {
     if (autoSize_) {
         fitToText();
     }
-}
-
-std::string Label::shownText() const {
-    return label()->text().toStdString();
 }
 
 void Label::setAutoSize(bool autoSize) {
@@ -259,7 +263,8 @@ void Image::setPicture(Picture picture) {
     auto* w = static_cast<ImageWidget*>(widget_.data());
     w->image = picture_.image();
     const float ratio = screen().devicePixelRatio;
-    w->naturalSize = QSizeF(picture_.naturalWidth() / ratio, picture_.naturalHeight() / ratio);
+    w->naturalSize = QSizeF(static_cast<float>(picture_.naturalWidth()) / ratio,
+                            static_cast<float>(picture_.naturalHeight()) / ratio);
     if (!stretch_) {
         width_ = screen().deviceToTwips(picture_.naturalWidth());
         height_ = screen().deviceToTwips(picture_.naturalHeight());
@@ -285,6 +290,10 @@ void Image::onClick(std::function<void()> handler) {
 
 Frame::Frame(Container& parent, const std::string& caption) : Control(parent, new QGroupBox) {
     static_cast<QGroupBox*>(widget_.data())->setTitle(QString::fromStdString(caption));
+}
+
+QWidget* Frame::host() {
+    return widget_;
 }
 
 std::string Frame::caption() const {

@@ -3,17 +3,16 @@
 // control and frame. Each keeps its own visible and enabled flags, as the windows read them.
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <string>
 
-#include "ui/picture_loader.h"
+#include "system/picture_loader.h"
 #include "ui/style.h"
 #include "ui/window.h"
 
 class QLabel;
 class QPushButton;
-class QGroupBox;
+class QWidget;
 
 namespace ui {
 
@@ -37,10 +36,12 @@ class Control {
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     virtual void setFont(const Font& font);
-
-    QWidget* widget() const { return widget_; }
+    // Drawn over the controls made before it on the same window.
+    void bringToFront();
+    void takeKeyboardFocus();
 
   protected:
+    friend QWidget* widgetOf(const Control& control);
     Control(Container& parent, QWidget* widget);
     void applyGeometry();
     const Screen& screen() const { return parent_.screen(); }
@@ -55,8 +56,6 @@ class Control {
     bool enabled_ = true;
 };
 
-QFont toQFont(const Font& font);
-
 class Label : public Control {
   public:
     explicit Label(Container& parent, const std::string& caption = {});
@@ -67,7 +66,6 @@ class Label : public Control {
     void setAutoSize(bool autoSize);
     void setColours(Rgb text, Rgb background);  // opaque background
     void setFont(const Font& font) override;
-    std::string shownText() const;  // what the widget draws
 
   private:
     void fitToText();
@@ -125,9 +123,11 @@ class Image : public Control {
 class Frame : public Control, public Container {
   public:
     Frame(Container& parent, const std::string& caption);
-    QWidget* host() override { return widget_; }
     const Screen& screen() const override { return parent_.screen(); }
     std::string caption() const;
+
+  private:
+    QWidget* host() override;
 };
 
 }  // namespace ui

@@ -73,17 +73,6 @@ void watchFrames() {
     QCoreApplication::instance()->installNativeEventFilter(&watcher);
 }
 
-Windowing currentWindowing() {
-    const QString name = QGuiApplication::platformName();
-    if (name == "xcb") {
-        return Windowing::X11;
-    }
-    if (name.startsWith("wayland")) {
-        return Windowing::Wayland;
-    }
-    return Windowing::Plain;
-}
-
 bool x11WindowManagerRunning() {
     xcb_connection_t* connection = x11Connection();
     if (!connection) {

@@ -1,18 +1,15 @@
 #pragma once
-// What the desktop the program runs on lets a window do. A plain desktop (the offscreen platform
-// of the tests, or any without a window manager to ask) takes geometry as given; X11 and Wayland
-// have a full-screen state, and a window manager or compositor that may keep windows on screen.
+// What the desktop the program runs on lets a window do, beyond what Qt offers: X11 window
+// manager hints and the frames it announces.
 
 #include <QEvent>
+
+#include "system/windowing.h"
 
 class QWidget;
 
 namespace ui {
 
-enum class Windowing { Plain, X11, Wayland };
-
-// The windowing system of the running application.
-Windowing currentWindowing();
 // True when an X11 window manager announces itself on the root window (EWMH).
 bool x11WindowManagerRunning();
 // Asks the X11 window manager to leave the window out of the task bar and the pager; it must be

@@ -1,15 +1,13 @@
 #include "ui/dir_list.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
-#include <climits>
+#include <filesystem>
 #include <utility>
 
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 namespace ui {
 
@@ -23,36 +21,19 @@ class FolderTree : public QTreeWidget {
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 };
 
-std::string workingFolder() {
-    std::string buffer(PATH_MAX, '\0');
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        return "/";
-    }
-    buffer.resize(buffer.find('\0'));
-    return buffer;
-}
-
 // The folder's names from the root down; "." and ".." are resolved by name, without asking the
 // file system, so a list entry always names its place in the list.
 std::vector<std::string> partsOf(const std::string& folder) {
-    const std::string absolute =
-        !folder.empty() && folder.front() == '/' ? folder : workingFolder() + "/" + folder;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) {
+        absolute = std::filesystem::path("/") / folder;  // no working folder
+    }
     std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= absolute.size()) {
-        size_t slash = absolute.find('/', start);
-        if (slash == std::string::npos) {
-            slash = absolute.size();
+    for (const std::filesystem::path& part : absolute.lexically_normal().relative_path()) {
+        if (!part.empty() && part != "..") {  // ".." above the root stays at the root
+            parts.push_back(part.string());
         }
-        const std::string part = absolute.substr(start, slash - start);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = slash + 1;
     }
     return parts;
 }

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "ui/folder_reader.h"
+#include "base/folder_reader.h"
 
 namespace ui {
 

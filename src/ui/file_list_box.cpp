@@ -1,16 +1,45 @@
 #include "ui/file_list_box.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QListWidget>
 #include <QStringList>
+#include <utility>
 
 namespace ui {
+namespace {
+
+// Runs a handler whenever the widget it watches comes on screen.
+class ShowWatcher : public QObject {
+  public:
+    ShowWatcher(QWidget* watched, std::function<void()> onShow)
+        : QObject(watched), onShow_(std::move(onShow)) {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            onShow_();
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> onShow_;
+};
+
+}  // namespace
 
 FileListBox::FileListBox(Container& parent, FileList& files)
     : Control(parent, new QListWidget), files_(files) {
     listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
-    files_.onChanged = [this] { refresh(); };
-    refresh();
+    files_.onChanged = [this] { listChanged(); };
+    new ShowWatcher(widget_, [this] {
+        if (stale_) {
+            refresh();
+        }
+    });
 }
 
 FileListBox::~FileListBox() {
@@ -21,10 +50,18 @@ QListWidget* FileListBox::listWidget() const {
     return static_cast<QListWidget*>(widget_.data());
 }
 
+void FileListBox::listChanged() {
+    stale_ = true;
+    if (widget_ && widget_->isVisible()) {
+        refresh();
+    }
+}
+
 void FileListBox::refresh() {
     if (!widget_) {
         return;  // the window went first
     }
+    stale_ = false;
     QStringList names;
     const int count = files_.listCount();
     names.reserve(count);

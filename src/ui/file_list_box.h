@@ -1,12 +1,14 @@
 #pragma once
-// The file list control's widget: draws a FileList and redraws whenever the list is pointed at
-// another folder. The list must outlive the box.
+// The file list control's widget: draws a FileList. A list pointed at another folder is redrawn
+// at once while the box is on screen, otherwise when it comes on screen: the scan points the
+// chooser's list at every folder of the tree while the chooser is hidden. The list must outlive
+// the box.
 
 #include <string>
 #include <vector>
 
+#include "base/file_list.h"
 #include "ui/controls.h"
-#include "ui/file_list.h"
 
 class QListWidget;
 
@@ -17,14 +19,15 @@ class FileListBox : public Control {
     FileListBox(Container& parent, FileList& files);
     ~FileListBox() override;
 
-    FileList& files() { return files_; }
     std::vector<std::string> shownItems() const;  // what the widget lists, top to bottom
 
   private:
     QListWidget* listWidget() const;
+    void listChanged();
     void refresh();
 
     FileList& files_;
+    bool stale_ = true;  // the widget does not show the list as it is
 };
 
 }  // namespace ui

@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "system/keys.h"
 #include "ui/desktop.h"
-#include "ui/keys.h"
 #include "ui/window_widget.h"
 
 namespace ui {
@@ -37,7 +37,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    handler(code, modifierMaskFromQt(event->modifiers().toInt()));
+    handler(code, modifierMaskFromQt(static_cast<int>(event->modifiers().toInt())));
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -314,10 +314,6 @@ void Window::takeKeyboardFocus() {
     }
     widget_->activateWindow();
     widget_->setFocus(Qt::OtherFocusReason);
-}
-
-bool Window::hasKeyboardFocus() const {
-    return widget_->hasFocus();
 }
 
 bool Window::minimised() const {

@@ -4,21 +4,30 @@
 // inside one of the window's own event handlers.
 
 #include <QPointer>
-#include <QWidget>
 #include <functional>
 #include <string>
 
-#include "ui/platform.h"
+#include "system/platform.h"
 #include "ui/style.h"
 #include "ui/window_placement.h"
 
+class QWidget;
+
 namespace ui {
+
+class Control;
+class Frame;
 
 class Container {
   public:
     virtual ~Container() = default;
-    virtual QWidget* host() = 0;
     virtual const Screen& screen() const = 0;
+
+  private:
+    // The widget that the container's controls are placed on.
+    friend class Control;
+    friend QWidget* widgetOf(Container& container);
+    virtual QWidget* host() = 0;
 };
 
 class WindowWidget;
@@ -32,7 +41,6 @@ class Window : public Container {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    QWidget* host() override;
     const Screen& screen() const override { return platform_.screen; }
     const Platform& platform() const { return platform_; }
 
@@ -60,7 +68,6 @@ class Window : public Container {
     bool visible() const;
     // Activates the window; a minimised one stays minimised, since activating would show it.
     void takeKeyboardFocus();
-    bool hasKeyboardFocus() const;
     bool minimised() const;
 
     // Handlers: key presses (key code and modifier mask), a click on the window's own surface
@@ -71,6 +78,7 @@ class Window : public Container {
     void onCloseBox(std::function<void()> handler);
 
   private:
+    QWidget* host() override;
     Placement placement() const;
     Presentation presentation() const;
     FrameMargins frame() const;

@@ -2,8 +2,8 @@
 // Where a window's twips geometry puts the real window: pure arithmetic, so that frames, screen
 // origins and the desktop's full-screen and hiding rules are tested without a desktop.
 
+#include "system/screen.h"
 #include "ui/desktop.h"
-#include "ui/screen.h"
 
 namespace ui {
 

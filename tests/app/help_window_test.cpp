@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -30,16 +31,16 @@ TEST_F(HelpWindow, ControlsSitWhereTheyBelongWhateverTheWindowSize) {
     program.start();
     program.startScreen()->Command3.click();
     app::Qhelp& h = *program.help();
-    QWidget& window = *h.form.host();
+    QWidget& window = *ui::widgetOf(h.form);
     EXPECT_EQ(window.size(), QSize(700, 646));  // 10500 x 9690 twips
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(128, 128, 255));
-    const QWidget& text = *h.Text1.widget();
+    const QWidget& text = *ui::widgetOf(h.Text1);
     EXPECT_EQ(text.font().family(), "Liberation Sans");
     EXPECT_EQ(text.font().pointSizeF(), 12);
     EXPECT_TRUE(text.font().bold());
     EXPECT_EQ(text.palette().color(QPalette::Base), QColor(128, 128, 255));
     EXPECT_EQ(text.palette().color(QPalette::Text), QColor(255, 255, 255));
-    const QWidget& close = *h.Command1.widget();
+    const QWidget& close = *ui::widgetOf(h.Command1);
     EXPECT_EQ(close.font().family(), "Liberation Sans");
     EXPECT_EQ(close.font().pointSizeF(), 8.25);
     EXPECT_FALSE(close.font().bold());
@@ -88,7 +89,7 @@ TEST_F(HelpWindow, CloseBoxThenOpenGivesTheStoredTextAgain) {
     program.start();
     program.startScreen()->Command3.click();
     program.help()->Text1.setText("scribbled over");
-    program.help()->form.host()->close();
+    ui::widgetOf(program.help()->form)->close();
     EXPECT_EQ(program.help(), nullptr);
     program.startScreen()->Command3.click();
     EXPECT_NE(program.help()->Text1.text().find("Lumora Help"), std::string::npos);

@@ -3,7 +3,8 @@
 #include <QTest>
 
 #include "app_fixture.h"
-#include "ui/keys.h"
+#include "system/keys.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     EXPECT_EQ(program.chooser()->selectedFolder(), tree.path("pictora"));
     EXPECT_EQ(program.slideshow()->files.count(), 2);
 
-    QTest::keyClick(program.slideshow()->form.host(), Qt::Key_Return);
+    QTest::keyClick(ui::widgetOf(program.slideshow()->form), Qt::Key_Return);
     EXPECT_EQ(program.slideshow(), nullptr);
     EXPECT_TRUE(program.chooser()->visible());
     EXPECT_EQ(env.pointer.value(), 6);
@@ -69,7 +70,7 @@ TEST_F(NewSlideshow, ClosingTheChooserAfterEnterEndsTheProgram) {
     program.startScreen()->Command1.click();
     program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
     ASSERT_TRUE(program.chooser()->visible());
-    program.chooser()->form.host()->close();
+    ui::widgetOf(program.chooser()->form)->close();
     EXPECT_TRUE(env.programEnd.ended());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ TEST_F(ProgramEnd, ClosingTheStartScreenEndsItUnlessHelpIsOnScreen) {
         if (help == Help::Hidden) {
             p.help()->Command1.click();
         }
-        p.startScreen()->form.host()->close();
+        ui::widgetOf(p.startScreen()->form)->close();
         EXPECT_EQ(env2.programEnd.ended(), help != Help::Shown) << static_cast<int>(help);
         if (help == Help::Shown) {
             p.help()->Command1.click();  // hiding the last window ends it too
@@ -30,9 +31,9 @@ TEST_F(ProgramEnd, ClosingTheStartScreenEndsItUnlessHelpIsOnScreen) {
 TEST_F(ProgramEnd, HelpCloseBoxAfterTheStartScreenEnds) {
     program.start();
     program.startScreen()->Command3.click();
-    program.startScreen()->form.host()->close();
+    ui::widgetOf(program.startScreen()->form)->close();
     EXPECT_FALSE(env.programEnd.ended());
-    program.help()->form.host()->close();
+    ui::widgetOf(program.help()->form)->close();
     EXPECT_TRUE(env.programEnd.ended());
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/first_delay.h"
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST_F(StartScreen, ControlsSitWhereTheyBelong) {
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.name);
-        const QWidget& w = *c.control.widget();
-        EXPECT_EQ(w.parentWidget(), s.form.host());
+        const QWidget& w = *ui::widgetOf(c.control);
+        EXPECT_EQ(w.parentWidget(), ui::widgetOf(s.form));
         EXPECT_EQ(w.geometry(), c.pixels);
         EXPECT_EQ(w.font().family(), c.family);
         EXPECT_EQ(w.font().pointSizeF(), c.points);
@@ -63,25 +64,26 @@ TEST_F(StartScreen, ControlsSitWhereTheyBelong) {
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.caption);
-        const auto& shown = static_cast<const QLabel&>(*l.label.widget());
+        const auto& shown = static_cast<const QLabel&>(*ui::widgetOf(l.label));
         EXPECT_EQ(shown.text().toStdString(), l.caption);
         EXPECT_TRUE(shown.autoFillBackground());
         EXPECT_EQ(shown.palette().color(QPalette::Window), QColor(0, 0, 0));
         EXPECT_EQ(shown.palette().color(QPalette::WindowText), QColor(255, 255, 255));
     }
-    EXPECT_EQ(s.form.host()->palette().color(QPalette::Window), QColor(192, 255, 255));
+    EXPECT_EQ(ui::widgetOf(s.form)->palette().color(QPalette::Window), QColor(192, 255, 255));
 }
 
 // Start holds the focus when the window opens; Tab goes round the three controls only.
 TEST_F(StartScreen, TabGoesStartOpenHelpSecondsBoxAndRoundAgain) {
     program.start();
     app::Form1& s = *program.startScreen();
-    QWidget* window = s.form.host();
+    QWidget* window = ui::widgetOf(s.form);
     window->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), window);
-    ASSERT_EQ(QApplication::focusWidget(), s.Command1.widget());
-    for (QWidget* next : {s.Command3.widget(), s.Text1.widget(), s.Command1.widget()}) {
+    ASSERT_EQ(QApplication::focusWidget(), ui::widgetOf(s.Command1));
+    for (QWidget* next :
+         {ui::widgetOf(s.Command3), ui::widgetOf(s.Text1), ui::widgetOf(s.Command1)}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next);
     }
@@ -91,7 +93,7 @@ TEST_F(StartScreen, BackgroundPictureFromTheTopLeftAndLightCyanBeyond) {
     testing_support::TestPlatform large(1920, 1200);
     app::Program p(large.platform(), {tree.path("pictora"), tree.path("home"), ""});
     p.start();
-    const QImage shot = p.startScreen()->form.host()->grab().toImage();
+    const QImage shot = ui::widgetOf(p.startScreen()->form)->grab().toImage();
     ASSERT_GT(shot.width(), 1355);
     ASSERT_GT(shot.height(), 907);
     EXPECT_EQ(shot.pixelColor(1300, 950), QColor(192, 255, 255));
@@ -101,7 +103,7 @@ TEST_F(StartScreen, BackgroundPictureFromTheTopLeftAndLightCyanBeyond) {
 
 TEST_F(StartScreen, EscapeDoesNothing) {
     program.start();
-    QTest::keyClick(program.startScreen()->form.host(), Qt::Key_Escape);
+    QTest::keyClick(ui::widgetOf(program.startScreen()->form), Qt::Key_Escape);
     EXPECT_FALSE(env.programEnd.ended());
     EXPECT_TRUE(program.startScreen()->form.visible());
 }

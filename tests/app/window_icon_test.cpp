@@ -6,6 +6,7 @@
 
 #include "app/resources.h"
 #include "app_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ TEST_F(WindowIcon, EveryWindowCarriesTheProgramIcon) {
         const char* name;
         const QWidget* window;
     } windows[] = {
-        {"Form1", program.startScreen()->form.host()},
-        {"Qhelp", program.help()->form.host()},
-        {"frmMain", program.slideshow()->form.host()},
-        {"frmLoad", program.chooser()->form.host()},
+        {"Form1", ui::widgetOf(program.startScreen()->form)},
+        {"Qhelp", ui::widgetOf(program.help()->form)},
+        {"frmMain", ui::widgetOf(program.slideshow()->form)},
+        {"frmLoad", ui::widgetOf(program.chooser()->form)},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);

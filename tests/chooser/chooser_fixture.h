@@ -12,23 +12,14 @@
 #include <vector>
 
 #include "chooser/frm_load.h"
-#include "playlist/tree_fixture.h"
+#include "support/fake_chooser_host.h"
+#include "support/temp_tree.h"
 #include "support/test_platform.h"
+#include "ui/widget_access.h"
 
 namespace chooser_test {
 
-class FakeHost : public chooser::ChooserHost {
-  public:
-    void ensureSlideshowLoaded() override { calls.push_back("ensureSlideshowLoaded"); }
-    void startNewSlideshow() override {
-        calls.push_back(shown && shown() ? "startNewSlideshow (chooser shown)"
-                                         : "startNewSlideshow");
-    }
-    void chooserClosed() override { calls.push_back("chooserClosed"); }
-
-    std::vector<std::string> calls;
-    std::function<bool()> shown;  // whether the chooser is on screen during a call
-};
+using FakeHost = testing_support::FakeChooserHost;
 
 class ChooserTest : public testing::Test {
   protected:
@@ -47,7 +38,7 @@ class ChooserTest : public testing::Test {
     }
 
     // The directory list's row showing `name`, clicked through the real widget.
-    QTreeWidget* dirTree() const { return qobject_cast<QTreeWidget*>(chooser->Dir1.widget()); }
+    QTreeWidget* dirTree() const { return qobject_cast<QTreeWidget*>(ui::widgetOf(chooser->Dir1)); }
     QRect dirRow(const QString& name) const {
         const auto items = dirTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         EXPECT_EQ(items.size(), 1) << name.toStdString();
@@ -56,7 +47,7 @@ class ChooserTest : public testing::Test {
 
     testing_support::TestPlatform platform;
     FakeHost host;
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     std::string start;
     std::unique_ptr<chooser::FrmLoad> chooser;
 };

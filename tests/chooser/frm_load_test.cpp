@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chooser/chooser_fixture.h"
+#include "ui/widget_access.h"
 
 namespace chooser_test {
 namespace {
@@ -16,7 +17,7 @@ using Calls = std::vector<std::string>;
 
 TEST_F(ChooserTest, LoadsHiddenWithTheStartFolderOpened) {
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(host.calls, Calls{"ensureSlideshowLoaded"});
+    EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(chooser->Dir1.path(), start);
     EXPECT_EQ(chooser->Dir1.listIndex(), -1);
     EXPECT_EQ(chooser->selectedFolder(), start);
@@ -39,7 +40,19 @@ TEST_F(ChooserTest, FileListShowsVisibleFilesInNameOrder) {
     ASSERT_EQ(chooser->File1.listCount(), 2);
     EXPECT_EQ(chooser->File1.list(0), expected[0]);
     EXPECT_EQ(chooser->File1.list(1), expected[1]);
+    chooser->show();
     EXPECT_EQ(chooser->File1Box.shownItems(), expected);
+}
+
+// The scan points the hidden chooser's list at every folder of a tree: the box is drawn only
+// when the chooser comes on screen, with the folder the list was left at.
+TEST_F(ChooserTest, HiddenFileListIsDrawnWhenShown) {
+    chooser->show();
+    chooser->hide();
+    ASSERT_TRUE(chooser->File1.setPath(tree.path("start/alpha"), nullptr));
+    EXPECT_EQ(chooser->File1Box.shownItems(), (std::vector<std::string>{"A.png", "b.jpg"}));
+    chooser->show();
+    EXPECT_EQ(chooser->File1Box.shownItems(), std::vector<std::string>{"inner.jpg"});
 }
 
 TEST_F(ChooserTest, HighlightSelectsWithoutOpening) {
@@ -78,7 +91,7 @@ TEST_F(ChooserTest, ClicksOnTheWidgetHighlightAndOpen) {
 TEST_F(ChooserTest, ChosenDriveOpensInBothLists) {
     const std::string alpha = tree.path("start/alpha");
     chooser->Drive1.setEntries({"/", alpha});
-    auto* combo = qobject_cast<QComboBox*>(chooser->Drive1.widget());
+    auto* combo = qobject_cast<QComboBox*>(ui::widgetOf(chooser->Drive1));
     combo->setCurrentIndex(1);  // as the user choosing it
 
     EXPECT_EQ(chooser->Drive1.listIndex(), 1);
@@ -93,13 +106,13 @@ TEST_F(ChooserTest, DriveThatCannotBeOpenedLeavesTheListsAlone) {
     chooser->Drive1.setListIndex(1);
 
     EXPECT_EQ(chooser->Drive1.listIndex(), 1);
-    auto* combo = qobject_cast<QComboBox*>(chooser->Drive1.widget());
+    auto* combo = qobject_cast<QComboBox*>(ui::widgetOf(chooser->Drive1));
     EXPECT_EQ(combo->currentText().toStdString(), gone);
     EXPECT_EQ(chooser->Dir1.path(), start);
     EXPECT_EQ(chooser->selectedFolder(), start);
     EXPECT_EQ(chooser->File1.path(), start);
     EXPECT_EQ(chooser->File1.listCount(), 2);
-    EXPECT_EQ(host.calls, Calls{"ensureSlideshowLoaded"});
+    EXPECT_TRUE(host.calls.empty());
     EXPECT_FALSE(chooser->visible());  // no message window either
 }
 
@@ -108,13 +121,13 @@ TEST_F(ChooserTest, OkHidesThenStartsANewSlideshow) {
     chooser->show();
     chooser->cmdOk.click();
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(host.calls, (Calls{"ensureSlideshowLoaded", "startNewSlideshow"}));
+    EXPECT_EQ(host.calls, Calls{"startNewSlideshow"});
 }
 
 TEST_F(ChooserTest, CloseBoxTellsTheHost) {
     chooser->show();
-    chooser->form.host()->close();
-    EXPECT_EQ(host.calls, (Calls{"ensureSlideshowLoaded", "chooserClosed"}));
+    ui::widgetOf(chooser->form)->close();
+    EXPECT_EQ(host.calls, Calls{"chooserClosed"});
 }
 
 }  // namespace

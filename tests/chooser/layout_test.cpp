@@ -4,6 +4,7 @@
 #include <string>
 
 #include "chooser/chooser_fixture.h"
+#include "ui/widget_access.h"
 
 namespace chooser_test {
 namespace {
@@ -16,9 +17,9 @@ struct Place {
 
 TEST_F(ChooserTest, WindowAndControlsSitWhereTheyBelong) {
     EXPECT_EQ(chooser->form.caption(), "Select location of files");
-    EXPECT_EQ(chooser->form.host()->size(), QSize(430, 517));  // 6450 x 7755 twips
+    EXPECT_EQ(ui::widgetOf(chooser->form)->size(), QSize(430, 517));  // 6450 x 7755 twips
     // Centred on the 1280 x 1024 pixel test screen: 6375, 3802.5 twips.
-    EXPECT_EQ(chooser->form.host()->pos(), QPoint(425, 254));
+    EXPECT_EQ(ui::widgetOf(chooser->form)->pos(), QPoint(425, 254));
 
     const Place places[] = {
         {"Drive1", chooser->Drive1, 120, 120, 6255, 315},
@@ -32,11 +33,11 @@ TEST_F(ChooserTest, WindowAndControlsSitWhereTheyBelong) {
         EXPECT_EQ(p.control.top(), p.top) << p.name;
         EXPECT_EQ(p.control.width(), p.width) << p.name;
         EXPECT_EQ(p.control.height(), p.height) << p.name;
-        EXPECT_EQ(p.control.widget()->parentWidget(), chooser->form.host()) << p.name;
+        EXPECT_EQ(ui::widgetOf(p.control)->parentWidget(), ui::widgetOf(chooser->form)) << p.name;
     }
     EXPECT_EQ(chooser->Frame1.caption(),
               "The following are valid commands while watching the slideshow:");
-    EXPECT_EQ(chooser->Frame1.widget()->font().pointSizeF(), 9.75);
+    EXPECT_EQ(ui::widgetOf(chooser->Frame1)->font().pointSizeF(), 9.75);
 }
 
 TEST_F(ChooserTest, KeyHelpLabelsReadInOrder) {
@@ -67,9 +68,9 @@ TEST_F(ChooserTest, KeyHelpLabelsReadInOrder) {
         EXPECT_EQ(label.top(), e.top);
         EXPECT_EQ(label.height(), 195);
         EXPECT_GT(label.width(), 0);
-        EXPECT_EQ(label.widget()->parentWidget(), chooser->Frame1.widget());
-        EXPECT_EQ(label.widget()->font().bold(), e.bold);
-        EXPECT_EQ(label.widget()->font().pointSizeF(), 8.25);
+        EXPECT_EQ(ui::widgetOf(label)->parentWidget(), ui::widgetOf(chooser->Frame1));
+        EXPECT_EQ(ui::widgetOf(label)->font().bold(), e.bold);
+        EXPECT_EQ(ui::widgetOf(label)->font().pointSizeF(), 8.25);
     }
 }
 

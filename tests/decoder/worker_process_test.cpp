@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/crafted_pictures.h"
 #include "support/temp_tree.h"
-#include "ui/picture_files.h"
 #include "worker_fixture.h"
 
 namespace {
@@ -56,18 +56,15 @@ std::string mappingOf(const void* address) {
 }
 
 TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
-    const QImage source = picture_files::twoTone(40, 30);
+    const QImage source = crafted::twoTone(40, 30);
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
-        {"a.jpg", picture_files::encoded(source, "JPG", 95)},
-        {"a.gif", picture_files::gif(source)},
-        {"a.bmp", picture_files::encoded(source, "BMP")},
-        {"a.tif", picture_files::encoded(source, "TIFF")},
-        {"a.tga", picture_files::targa(source, true, true)},
-        {"a.pic", picture_files::softimagePic(source)},
+        {"a.jpg", crafted::encoded(source, "JPG", 95)}, {"a.gif", crafted::gif(source)},
+        {"a.bmp", crafted::encoded(source, "BMP")},     {"a.tif", crafted::encoded(source, "TIFF")},
+        {"a.tga", crafted::targa(source, true, true)},  {"a.pic", crafted::softimagePic(source)},
     };
     auto worker = startWorker();
     for (const Case& c : cases) {
@@ -86,13 +83,12 @@ TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
 }
 
 TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
-    const QImage source = picture_files::twoTone(400, 200);
+    const QImage source = crafted::twoTone(400, 200);
     auto worker = startWorker();
     for (const char* format : {"JPG", "BMP"}) {
-        const ui::LoadResult result =
-            decode(*worker,
-                   tree.file(std::string("big.") + format, picture_files::encoded(source, format)),
-                   100, 100);
+        const ui::LoadResult result = decode(
+            *worker, tree.file(std::string("big.") + format, crafted::encoded(source, format)), 100,
+            100);
         ASSERT_TRUE(result.ok) << format << ": " << result.error;
         EXPECT_EQ(result.picture.image().size(), QSize(100, 50)) << format;
         EXPECT_EQ(result.picture.naturalWidth(), 400) << format;
@@ -120,9 +116,9 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
                           Case{"HANG", decoder::WorkerFault::Deadline, true},
                           Case{"ALLOC", decoder::WorkerFault::MemoryCap, false}}) {
         auto worker = startWorker();
-        ASSERT_TRUE(decode(*worker, tree.file("warm.bmp", picture_files::encoded(
-                                                              picture_files::twoTone(4, 4), "BMP")))
-                        .ok);
+        ASSERT_TRUE(
+            decode(*worker, tree.file("warm.bmp", crafted::encoded(crafted::twoTone(4, 4), "BMP")))
+                .ok);
         const pid_t pid = worker->pid();
         if (c.passDeadline) {
             deadline.passDeadline();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "slideshow/slideshow_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ class ScaledSlideshow : public SlideshowTest {
         slideshow::FrmMain& show = open();
         show.showProgress = slideshow::FrmMain::kFalse;
         after(7000);
-        const QPixmap grabbed = show.form.host()->grab();
+        const QPixmap grabbed = ui::widgetOf(show.form)->grab();
         EXPECT_DOUBLE_EQ(grabbed.devicePixelRatio(), 2.0);
         return grabbed.toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -49,11 +49,11 @@ TEST_P(ScanCapacityTest, FailsOnlyWhenTheFolderTableIsFull) {
     files.append("kept");
 
     const Module1::ScanResult result = scan();
-    EXPECT_EQ(result.ok, c.ok) << result.message;
+    EXPECT_EQ(result.ok, c.ok) << result.error;
     if (c.ok) {
         EXPECT_EQ(entries(), (Names{"kept", at("a.jpg")}));
     } else {
-        EXPECT_NE(result.message.find("full"), std::string::npos) << result.message;
+        EXPECT_NE(result.error.find("full"), std::string::npos) << result.error;
         EXPECT_EQ(entries(), Names{"kept"});
     }
 }
@@ -68,8 +68,8 @@ TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
     const Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
     // Reported while collecting, so the message names the list file as well.
-    EXPECT_NE(result.message.find(start), std::string::npos) << result.message;
-    EXPECT_NE(result.message.find(listFile), std::string::npos) << result.message;
+    EXPECT_NE(result.error.find(start), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find(listFile), std::string::npos) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n");
     EXPECT_EQ(entries(), Names{"kept"});
 }
@@ -80,12 +80,12 @@ TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
     tree.file("P/C/c.jpg");
     list.onChanged = [&] {
         if (list.path() == start) {
-            lumora_test::TempTree::removeAll(tree.path("P/B"));
+            testing_support::TempTree::removeAll(tree.path("P/B"));
         }
     };
     const Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(at("B")), std::string::npos) << result.message;
+    EXPECT_NE(result.error.find(at("B")), std::string::npos) << result.error;
     EXPECT_EQ(entries(), Names{at("a.jpg")});
 }
 
@@ -96,7 +96,7 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
         listFile = bad;
         const Module1::ScanResult result = scan();
         EXPECT_FALSE(result.ok) << bad;
-        EXPECT_NE(result.message.find(bad), std::string::npos) << result.message;
+        EXPECT_NE(result.error.find(bad), std::string::npos) << result.error;
         EXPECT_EQ(files.count(), 0);
     }
 }
@@ -104,7 +104,7 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
 // The list file is opened again to be read back; a FIFO swapped in after the writer checked the
 // file must be refused at once, not waited on.
 TEST(ListFileReaderTest, RefusesAFifoInPlaceOfTheListFile) {
-    lumora_test::TempTree tree;
+    testing_support::TempTree tree;
     const std::string path = tree.path("TEST.TXT");
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     // A writer holds it open with a line in it, so that even an open that blocks returns.

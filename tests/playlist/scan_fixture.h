@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "base/file_list.h"
+#include "base/string_list.h"
 #include "playlist/module1.h"
-#include "playlist/tree_fixture.h"
-#include "ui/file_list.h"
-#include "ui/string_list.h"
+#include "support/temp_tree.h"
 
 namespace lumora_test {
+
+using testing_support::readBytes;
+using testing_support::TempTree;
 
 class ScanTest : public testing::Test {
   protected:

@@ -22,7 +22,7 @@ TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
     tree.file("P/A/A1/X/Y/four.jpg");
 
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     const std::string p = start + "/";
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/A1/\r\n" + p +
                               "A/A2/\r\n" + p + "A/A1/X/\r\n" + p + "B/B1/\r\n");
@@ -46,7 +46,7 @@ TEST_F(ScanTest, OrdersByNameInAFolderAndByListFileAcrossFolders) {
         tree.file("P/" + std::string(name));
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("_x.jpg"), at("A.jpg"), at("a.jpg"), at("b.jpg"), at("C.jpg"),
                                 at("A/2.jpg"), at("b/1.jpg"), at("A/z/3.jpg"), at("b/y/4.jpg")}));
 }
@@ -95,7 +95,7 @@ TEST_F(ScanTest, TreeWithoutPicturesIsNoFailure) {
     tree.folder("P/empty");
     files.append("kept");
     const Module1::ScanResult result = scan();
-    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{"kept"});
     EXPECT_EQ(listText(), start + "/\r\n" + at("empty/\r\n"));
 }
@@ -106,7 +106,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
         tree.file("P/" + std::string(name));
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{at("good/c.jpg")});
     EXPECT_EQ(listText(), start + "/\r\n" + at("good/\r\n"));
 }
@@ -114,7 +114,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
 TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
     tree.file("P/caf\xe9/p\xff.jpg");
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("caf\xe9/\r\n"));
     EXPECT_EQ(entries(), Names{at("caf\xe9/p\xff.jpg")});
 }
@@ -123,7 +123,7 @@ TEST_F(ScanTest, FollowsFolderLinksOnlyAsDeepAsTheWalk) {
     tree.folder("P/A");
     tree.link("..", "P/A/loop");
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("A/\r\n") + at("A/loop/\r\n") + at("A/loop/A/\r\n"));
 }
 
@@ -132,8 +132,8 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
     tree.file("P/locked/hidden.jpg");
     tree.file("P/open/b.jpg");
     tree.file("P/open/shut/c.jpg");
-    lumora_test::lockFolder(tree.path("P/locked"));
-    lumora_test::lockFolder(tree.path("P/open/shut"));
+    testing_support::lockFolder(tree.path("P/locked"));
+    testing_support::lockFolder(tree.path("P/open/shut"));
     tree.folder("cache");
     testing_support::openToNobody(tree.root());
     testing_support::openToNobody(tree.path("cache"), true);
@@ -143,7 +143,7 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
         result = scan();
     }
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("a.jpg"), at("open/b.jpg")}));
     EXPECT_EQ(listText(),
               start + "/\r\n" + at("locked/\r\n") + at("open/\r\n") + at("open/shut/\r\n"));
@@ -160,7 +160,7 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
     const Module1::ListFolders list = [&](const std::string& folder, ui::FolderEntries& entries,
                                           std::string* error) {
         if (folder == p + "A/" && ++listingsOfA == 2) {  // the third pass begins
-            lumora_test::TempTree::removeAll(tree.path("P/A/gone"));
+            testing_support::TempTree::removeAll(tree.path("P/A/gone"));
         }
         return Module1::listFoldersOnDisk(folder, entries, error);
     };
@@ -170,7 +170,7 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
     out.writeLine(p);
     const Module1::ScanResult result = Module1::walkFolders(p, out, list);
     ASSERT_TRUE(out.close(&error)) << error;
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/kept/\r\n" + p +
                               "A/kept/deep/\r\n" + p + "B/B1/\r\n");
 }
@@ -183,7 +183,7 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
         files.append("earlier");
     }
     const Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(files.count(), ui::StringList::kMaxEntries);
     EXPECT_EQ(files.entry(32760), at("p0.jpg"));
     EXPECT_EQ(files.entry(32766), at("p6.jpg"));

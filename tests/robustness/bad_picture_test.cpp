@@ -10,15 +10,16 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
-#include "robustness/crafted_files.h"
-#include "robustness/process_state.h"
 #include "slideshow/slideshow_fixture.h"
+#include "support/crafted_pictures.h"
+#include "support/process_probes.h"
 #include "support/without_root_rights.h"
 
 namespace {
 
-using robustness::encodedPicture;
+using crafted::encodedPicture;
 
 enum class Outcome { Unreadable, Shown, Either };
 
@@ -52,12 +53,17 @@ class BadPictureTest : public testing_support::SlideshowTest,
     // A start folder deep enough that one picture three levels below it has a path of about
     // 4000 bytes, each name within the 255-byte limit.
     std::string picturePathOfAbout4000Bytes() {
-        const std::string below = "/" + std::string(250, 'a') + "/" + std::string(250, 'b') + "/" +
-                                  std::string(250, 'c') + "/" + std::string(240, 'f') + ".jpg";
+        // Built by appending: "/" + std::string(...) trips a false -Wrestrict in GCC 12 at -O3.
+        std::string below;
+        for (const auto& [letter, length] :
+             {std::pair{'a', 250}, {'b', 250}, {'c', 250}, {'f', 240}}) {
+            below.append(1, '/').append(static_cast<size_t>(length), letter);
+        }
+        below += ".jpg";
         std::string start = host.folder;
         while (start.size() + 1 + below.size() < 4000) {
             const size_t room = 4000 - 1 - start.size() - below.size();
-            start += "/" + std::string(std::min<size_t>(250, room), 's');
+            start.append(1, '/').append(std::min<size_t>(250, room), 's');
         }
         host.folder = start;
         const std::string full = start + below;
@@ -94,8 +100,8 @@ TEST_P(BadPictureTest, EndsInTheNoticeOrAPictureWithinBoundedMemory) {
     }
     auto& w = open();
 
-    robustness::HangWatchdog watchdog(60);
-    robustness::PeakMemory peak;
+    testing_support::HangWatchdog watchdog(60);
+    testing_support::PeakMemory peak;
     after(7000);
     EXPECT_LT(peak.growthKb(), kMaxGrowthKb)
         << "resident memory grew by " << peak.growthKb() << " kB";
@@ -161,24 +167,22 @@ const BadInput kBadInputs[] = {
          EXPECT_FLOAT_EQ(w.imgPictures.width(), 19200);
      }},
     {"PngHeaderClaiming60000Square",
-     [](BadPictureTest& t) {
-         return t.file("huge-png.gif", robustness::pngClaiming(60000, 60000));
-     },
+     [](BadPictureTest& t) { return t.file("huge-png.gif", crafted::pngClaiming(60000, 60000)); },
      Outcome::Either},
     {"BmpHeaderClaiming60000Square",
-     [](BadPictureTest& t) { return t.file("huge.bmp", robustness::bmpClaiming(60000, 60000)); },
+     [](BadPictureTest& t) { return t.file("huge.bmp", crafted::bmpClaiming(60000, 60000)); },
      Outcome::Either},
     {"JpegFrameClaiming60000Square",
-     [](BadPictureTest& t) { return t.file("huge.jpg", robustness::jpegClaiming(60000, 60000)); },
+     [](BadPictureTest& t) { return t.file("huge.jpg", crafted::jpegClaiming(60000, 60000)); },
      Outcome::Either},
     // Formats without a reduced decode: a 12000 x 12000 claim would take over 400 MB in full, so
     // the loader has to refuse it from the header (smaller than 60000 so that a fault cannot
     // exhaust a shared machine).
     {"TgaHeaderClaiming12000Square",
-     [](BadPictureTest& t) { return t.file("huge.tga", robustness::tgaClaiming(12000, 12000)); },
+     [](BadPictureTest& t) { return t.file("huge.tga", crafted::tgaClaiming(12000, 12000)); },
      Outcome::Either},
     {"PicHeaderClaiming12000Square",
-     [](BadPictureTest& t) { return t.file("huge.pic", robustness::picClaiming(12000, 12000)); },
+     [](BadPictureTest& t) { return t.file("huge.pic", crafted::picClaiming(12000, 12000)); },
      Outcome::Either},
     {"DeletedAfterTheScan", [](BadPictureTest& t) { return t.jpeg("gone.jpg"); },
      Outcome::Unreadable, [](const std::string& path) { std::remove(path.c_str()); }},
@@ -222,7 +226,7 @@ TEST_F(BadFolderEntries, FifosAndDeviceLinksAreLeftOutOfThePlaylist) {
     ASSERT_EQ(symlink("/dev/urandom", tree.path("pictures/c-random.gif").c_str()), 0);
     const std::string good = picture("d.bmp");
     auto& w = open();
-    robustness::HangWatchdog watchdog(60);
+    testing_support::HangWatchdog watchdog(60);
     after(7000);
     ASSERT_EQ(w.files.count(), 1);
     EXPECT_EQ(w.files.entry(0), good);

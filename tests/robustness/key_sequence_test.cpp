@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
-#include "robustness/crafted_files.h"
-#include "robustness/scratch_folder.h"
 #include "slideshow/slideshow_fixture.h"
-#include "ui/keys.h"
+#include "support/crafted_pictures.h"
+#include "support/temp_tree.h"
+#include "system/keys.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class KeySequence : public testing::Test {
     KeySequence() {
         for (const auto& [name, format] :
              {std::pair{"a.jpg", "JPG"}, {"b.bmp", "BMP"}, {"sub/c.jpg", "JPG"}}) {
-            tree.file("pictures/" + std::string(name), robustness::encodedPicture(48, 32, format));
+            tree.file("pictures/" + std::string(name), crafted::encodedPicture(48, 32, format));
         }
         tree.file("pictures/broken.jpg", "not a picture");
     }
@@ -132,7 +132,7 @@ class KeySequence : public testing::Test {
         EXPECT_EQ(w.Timer1.interval(), frozenInterval_);
     }
 
-    robustness::ScratchFolder tree;
+    testing_support::TempTree tree{testing_support::TempTree::Storage::Memory};
     int frozenIndex_ = 0;
     std::string frozenCaption_;
     int frozenInterval_ = 0;

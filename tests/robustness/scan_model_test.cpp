@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_list.h"
+#include "base/string_list.h"
 #include "playlist/module1.h"
-#include "robustness/scratch_folder.h"
-#include "ui/file_list.h"
-#include "ui/string_list.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
     constexpr unsigned kTrees = 300;
     for (unsigned seed = 1; seed <= kTrees; ++seed) {
         SCOPED_TRACE("tree seed " + std::to_string(seed));
-        robustness::ScratchFolder tree;
+        testing_support::TempTree tree{testing_support::TempTree::Storage::Memory};
         ASSERT_TRUE(tree.ok());
         const Node root = TreeMaker(seed).make();
         const std::string start = tree.path("P");
@@ -205,7 +205,7 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
         ui::StringList files;
         const std::string listFile = tree.path("cache/TEST.TXT");
         const Module1::ScanResult result = Module1::scanFolders(start, list, files, listFile);
-        ASSERT_TRUE(result.ok) << result.message;
+        ASSERT_TRUE(result.ok) << result.error;
 
         const Reference ref = referenceWalk(root, start);
         std::ifstream in(listFile, std::ios::binary);

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "playlist/module1.h"
-#include "robustness/crafted_files.h"
-#include "robustness/process_state.h"
-#include "robustness/scratch_folder.h"
 #include "slideshow/slideshow_fixture.h"
+#include "support/crafted_pictures.h"
+#include "support/process_probes.h"
+#include "support/temp_tree.h"
 #include "support/without_root_rights.h"
 
 namespace {
@@ -154,10 +154,12 @@ TEST_F(TreeFault, ListFileThatCannotBeWrittenGivesANoticeUntilItCan) {
 }
 
 TEST_F(TreeFault, TooManyFoldersFillTheTableAndGiveANotice) {
-    robustness::ScratchFolder big;  // a thousand folders are slow to make on a busy disk
+    testing_support::TempTree big{
+        testing_support::TempTree::Storage::Memory};  // a thousand folders are slow to make on a
+                                                      // busy disk
     ASSERT_TRUE(big.ok());
     host.folder = big.path("pictures");
-    big.file("pictures/a.bmp", robustness::encodedPicture(8, 8, "BMP"));
+    big.file("pictures/a.bmp", crafted::encodedPicture(8, 8, "BMP"));
     for (int i = 0; i <= 1000; ++i) {
         // Built in two steps: "d" + std::to_string(...) trips a false -Wrestrict in GCC 12 at -O3.
         std::string name = "d";
@@ -191,7 +193,7 @@ TEST_F(TreeFault, FoldersWithALineBreakAreNotScanned) {
 
 // Scans a one-picture tree whose list file is a FIFO; 0 when the scan failed naming the file.
 int scanWithAFifoAsTheListFile() {
-    robustness::ScratchFolder tree;
+    testing_support::TempTree tree{testing_support::TempTree::Storage::Memory};
     tree.file("P/a.jpg", "x");
     const std::string listFile = tree.path("TEST.TXT");
     if (mkfifo(listFile.c_str(), 0600) != 0) {
@@ -200,8 +202,8 @@ int scanWithAFifoAsTheListFile() {
     ui::FileList list;
     ui::StringList files;
     const Module1::ScanResult result = Module1::scanFolders(tree.path("P"), list, files, listFile);
-    std::fprintf(stderr, "scan %s: %s\n", result.ok ? "passed" : "failed", result.message.c_str());
-    return !result.ok && result.message.find(listFile) != std::string::npos ? 0 : 1;
+    std::fprintf(stderr, "scan %s: %s\n", result.ok ? "passed" : "failed", result.error.c_str());
+    return !result.ok && result.error.find(listFile) != std::string::npos ? 0 : 1;
 }
 
 // With no reader, opening a FIFO for writing waits forever. The scan runs in a child process
@@ -210,7 +212,7 @@ TEST(ListFileFault, FifoInPlaceOfTheListFileGivesANoticeInsteadOfBlocking) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            robustness::HangWatchdog watchdog(5);
+            testing_support::HangWatchdog watchdog(5);
             std::exit(scanWithAFifoAsTheListFile());
         },
         testing::ExitedWithCode(0), "scan failed: .*TEST.TXT");

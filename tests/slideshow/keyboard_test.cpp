@@ -3,7 +3,8 @@
 #include <QTest>
 
 #include "slideshow_fixture.h"
-#include "ui/keys.h"
+#include "system/keys.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(Keys, EnterWithNoChooserToShowKeepsTheShowGoing) {
 
 TEST_F(Keys, RealKeyPressesReachTheWindow) {
     auto& w = open();
-    QWidget* surface = w.form.host();
+    QWidget* surface = ui::widgetOf(w.form);
     QTest::keyClick(surface, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(w.Timer1.interval(), 6100);
     QTest::keyClick(surface, Qt::Key_Space);
@@ -232,8 +233,8 @@ TEST_F(Keys, RealKeyPressesReachTheWindow) {
 TEST_F(Keys, AutoRepeatRepeatsTheCommand) {
     auto& w = open();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
-    QCoreApplication::sendEvent(w.form.host(), &press);
-    QCoreApplication::sendEvent(w.form.host(), &press);
+    QCoreApplication::sendEvent(ui::widgetOf(w.form), &press);
+    QCoreApplication::sendEvent(ui::widgetOf(w.form), &press);
     EXPECT_EQ(w.Timer1.interval(), 8800);
 }
 

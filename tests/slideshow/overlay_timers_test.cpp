@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow_fixture.h"
-#include "ui/keys.h"
+#include "system/keys.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "slideshow_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -159,26 +160,22 @@ TEST_F(SlideTick, SmallPictureAfterAStretchedOneKeepsItsSize) {
     EXPECT_FLOAT_EQ(w.imgPictures.height(), 900);
     EXPECT_FLOAT_EQ(w.imgPictures.left(), (kScreenW - 1500) / 2);
     EXPECT_FLOAT_EQ(w.imgPictures.top(), (kScreenH - 900) / 2);
-    EXPECT_EQ(w.imgPictures.widget()->size(), QSize(100, 60));
+    EXPECT_EQ(ui::widgetOf(w.imgPictures)->size(), QSize(100, 60));
 }
-
-class FailingFit : public slideshow::FrmMain {
-  public:
-    using FrmMain::FrmMain;
-    bool failing = false;
-    void fitPicture() override {
-        if (failing) {
-            throw std::runtime_error("cannot fit");
-        }
-        FrmMain::fitPicture();
-    }
-};
 
 TEST_F(SlideTick, FittingFailureStretchesOverTheScreenAndWraps) {
     picture("a.bmp");
     picture("b.bmp");
-    auto w = slideshow::FrmMain::createAs<FailingFit>(env.platform(), host);
-    w->failing = true;
+    bool failing = false;  // the load step fits an empty picture first
+    auto w = slideshow::FrmMain::create(
+        env.platform(), host, slideshow::delay::kDefaultMs,
+        [&failing](slideshow::ImageGeometry g, float screenW, float screenH) {
+            if (failing) {
+                throw std::runtime_error("cannot fit");
+            }
+            return slideshow::fitToScreen(g, screenW, screenH);
+        });
+    failing = true;
     after(7000);
     EXPECT_FLOAT_EQ(w->imgPictures.left(), 0);
     EXPECT_FLOAT_EQ(w->imgPictures.width(), kScreenW);

@@ -8,42 +8,11 @@
 #include <memory>
 
 #include "slideshow/frm_main.h"
+#include "support/fake_show_host.h"
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
 
 namespace testing_support {
-
-class FakeShowHost : public slideshow::ShowHost {
-  public:
-    slideshow::FolderChoice selectedFolder() override {
-        ++folderReads;
-        if (duringRead) {
-            duringRead();
-        }
-        if (!folderError.empty()) {
-            return {false, {}, folderError};
-        }
-        return {true, folder, {}};
-    }
-    ui::FileList& fileList() override { return File1; }
-    std::string listFilePath() override { return listFile; }
-    bool showChooser(std::string* error) override {
-        ++chooserShown;
-        *error = chooserError;
-        return chooserError.empty();
-    }
-    void unloadSlideshow() override { ++unloads; }
-
-    std::string folder;
-    std::string folderError;
-    std::string chooserError;  // Enter finds no chooser to show
-    std::string listFile;
-    std::function<void()> duringRead;
-    ui::FileList File1;
-    int folderReads = 0;
-    int chooserShown = 0;
-    int unloads = 0;
-};
 
 // Screen 1280 x 1024 pixels: 19200 x 15360 twips.
 class SlideshowTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow_fixture.h"
+#include "ui/widget_access.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(SlideshowWindow, OpensBlackFullScreenWithNothingShown) {
     EXPECT_EQ(w.Timer1.interval(), 7000);
     EXPECT_TRUE(w.Timer1.enabled());
 
-    const QImage shot = w.form.host()->grab().toImage();
+    const QImage shot = ui::widgetOf(w.form)->grab().toImage();
     for (const QPoint p : {QPoint(0, 0), QPoint(640, 512), QPoint(1279, 1023), QPoint(300, 10)}) {
         EXPECT_EQ(shot.pixelColor(p), QColor(Qt::black)) << p.x() << "," << p.y();
     }

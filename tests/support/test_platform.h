@@ -4,11 +4,11 @@
 
 #include <QCoreApplication>
 
-#include "ui/clock.h"
-#include "ui/picture_loader.h"
-#include "ui/platform.h"
-#include "ui/pointer.h"
-#include "ui/screen.h"
+#include "system/clock.h"
+#include "system/picture_loader.h"
+#include "system/platform.h"
+#include "system/pointer.h"
+#include "system/screen.h"
 
 namespace testing_support {
 

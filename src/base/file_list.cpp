@@ -1,0 +1,50 @@
+#include "base/file_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/folder_reader.h"
+#include "base/string_list.h"
+
+namespace ui {
+
+namespace {
+
+constexpr auto kMaxCount = static_cast<size_t>(kMaxCount16);
+
+std::string withoutTrailingSlashes(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+}  // namespace
+
+bool FileList::setPath(const std::string& folder, std::string* error) {
+    std::string path = withoutTrailingSlashes(folder);
+    FolderEntries entries;
+    if (readFolder(path, entries, error, Listing::FilesOnly) != ReadStatus::Ok) {
+        return false;
+    }
+    path_ = std::move(path);
+    names_ = std::move(entries.files);
+    if (onChanged) {
+        onChanged();
+    }
+    return true;
+}
+
+int16_t FileList::listCount() const {
+    return static_cast<int16_t>(std::min(names_.size(), kMaxCount));
+}
+
+std::string FileList::list(int index) const {
+    if (index < 0 || index >= listCount()) {
+        return {};
+    }
+    return names_[static_cast<size_t>(index)];
+}
+
+}  // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+// The rules of the show's state, in one place: the slide delays, the flags and the moves of the
+// slide position `slideIndex`, a 16-bit signed number.
+
+#include <cstdint>
+
+namespace slideshow {
+
+namespace delay {
+constexpr int kDefaultMs = 7000;    // the first delay, unless the start screen sets another
+constexpr int kShortestMs = 600;    // Up never goes below this
+constexpr int kLongestMs = 64900;   // Down never goes above this
+constexpr int kStepMs = 900;        // what Up takes off and Down adds
+constexpr int kUpFromMs = 1500;     // Up acts from this delay on
+constexpr int kDownUpToMs = 64000;  // Down acts up to this delay
+}  // namespace delay
+
+// Flags: 16-bit, true is -1 and false 0; any value but 0 counts as true.
+namespace flag {
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+constexpr bool isSet(int16_t value) {
+    return value != 0;
+}
+}  // namespace flag
+
+// The only code that moves `slideIndex`. It never passes 32767: the tick there starts over.
+namespace position {
+
+// One on, after a slide and for Right.
+inline void step(int16_t& slideIndex) {
+    if (slideIndex < INT16_MAX) {
+        ++slideIndex;
+    }
+}
+
+// One back, for Left; false at the first entry, where it stays.
+inline bool stepBack(int16_t& slideIndex) {
+    if (slideIndex <= 0) {
+        return false;
+    }
+    --slideIndex;
+    return true;
+}
+
+// The first entry: at the window's load and after the playlist is refilled.
+inline void restart(int16_t& slideIndex) {
+    slideIndex = 0;
+}
+
+// The tick refills the playlist once the position has run past its end.
+inline bool pastEnd(int16_t slideIndex, int16_t count) {
+    return slideIndex >= count;
+}
+
+// After a picture that could not be fitted: exactly at the end starts over.
+inline void wrapAtEnd(int16_t& slideIndex, int16_t count) {
+    if (slideIndex == count) {
+        slideIndex = 0;
+    }
+}
+
+// The entry the next tick shows: the position, or the first entry once past the end.
+inline int16_t nextToShow(int16_t slideIndex, int16_t count) {
+    return pastEnd(slideIndex, count) ? int16_t{0} : slideIndex;
+}
+
+}  // namespace position
+
+}  // namespace slideshow

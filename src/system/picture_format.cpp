@@ -1,0 +1,41 @@
+#include "system/picture_format.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace ui {
+namespace {
+
+bool startsWith(std::span<const unsigned char> head, std::string_view magic, std::size_t at = 0) {
+    return head.size() >= at + magic.size() &&
+           std::equal(magic.begin(), magic.end(), head.begin() + static_cast<std::ptrdiff_t>(at),
+                      [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
+}  // namespace
+
+bool hasQtMagic(std::span<const unsigned char> head) {
+    using namespace std::string_view_literals;
+    static constexpr std::array kMagics{
+        "\xFF\xD8\xFF"sv,       // JPEG
+        "\x89PNG\r\n\x1A\n"sv,  // PNG
+        "GIF87a"sv,
+        "GIF89a"sv,  // GIF
+        "BM"sv,      // BMP
+        "II*\0"sv,
+        "MM\0*"sv,  // TIFF, both byte orders
+    };
+    for (std::string_view magic : kMagics) {
+        if (startsWith(head, magic)) {
+            return true;
+        }
+    }
+    return startsWith(head, "RIFF") && startsWith(head, "WEBP", 8);
+}
+
+bool hasSoftimageMagic(std::span<const unsigned char> head) {
+    return startsWith(head, "\x53\x80\xF6\x34");
+}
+
+}  // namespace ui

@@ -1,0 +1,176 @@
+#include "system/picture_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "system/claimed_size.h"
+#include "system/decode_plan.h"
+#include "system/picture_format.h"
+#include "system/stb_decoder.h"
+#include "system/unique_fd.h"
+
+namespace ui {
+namespace {
+
+constexpr const char* kUnknownFormat = "not a picture this program can read";
+constexpr const char* kTooLarge = "too large to show";
+constexpr const char* kTooShort = "too short for the size its header claims";
+
+int64_t nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = "not a regular file";
+        return -1;
+    }
+    stamp = stampOf(st);
+    return fd;
+}
+
+namespace {
+
+// Qt refuses any image over its allocation limit (128 MB by default, about 33 MP). Our own plan
+// already bounds every decode, so the limit only has to let the planned ones through.
+void raiseQtAllocationLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kMegabytes = static_cast<int>(kFullDecodePixelLimit * 8 / (1024 * 1024)) + 1;
+        QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), kMegabytes));
+    });
+}
+
+LoadResult failure(std::string error) {
+    LoadResult result;
+    result.ok = false;
+    result.error = std::move(error);
+    return result;
+}
+
+LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
+    raiseQtAllocationLimit();
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+        return failure("cannot be read");
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        return failure("cannot be opened");
+    }
+    QImageReader reader(&file);  // no file name: the format is sniffed from the content
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty()) {
+        return failure(kUnknownFormat);
+    }
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize upright = turned ? stored.transposed() : stored;
+    const bool reducible = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const DecodePlan plan = planDecode(upright, maxWidth, maxHeight, reducible);
+    if (!plan.allowed) {
+        return failure(kTooLarge);
+    }
+    if (plan.target != upright) {
+        reader.setScaledSize(turned ? plan.target.transposed() : plan.target);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return failure(reader.errorString().toStdString());
+    }
+    LoadResult result;
+    result.picture = Picture(std::move(image), upright.width(), upright.height());
+    return result;
+}
+
+LoadResult loadWithStb(int fd, QSize natural, int maxWidth, int maxHeight) {
+    const DecodePlan plan = planDecode(natural, maxWidth, maxHeight, false);
+    if (!plan.allowed) {
+        return failure(kTooLarge);
+    }
+    LoadResult result;
+    QImage image = decodeWithStb(fd, result.error);
+    if (image.isNull()) {
+        result.ok = false;
+        return result;
+    }
+    if (image.size() != plan.target) {
+        image = image.scaled(plan.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.picture = Picture(std::move(image), natural.width(), natural.height());
+    return result;
+}
+
+}  // namespace
+
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+    FileStamp stamp;
+    std::string error;
+    const UniqueFd fd(openPictureFile(path, stamp, error));
+    if (fd.get() < 0) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
+LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
+    std::array<unsigned char, kClaimHeadBytes> head{};
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
+    if (gifScreenPixels(whole) > kFullDecodePixelLimit) {
+        return failure(kTooLarge);
+    }
+    if (hasQtMagic(start)) {
+        return loadWithQt(fd, maxWidth, maxHeight);
+    }
+    if (const StbHeader stb = readStbHeader(fd); stb.ok) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_size < minimumEncodedBytes(whole)) {
+            return failure(kTooShort);
+        }
+        return loadWithStb(fd, stb.size, maxWidth, maxHeight);
+    }
+    if (hasSoftimageMagic(start)) {
+        return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
+    }
+    return loadWithQt(fd, maxWidth, maxHeight);
+}
+
+LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    if (path.empty()) {
+        return {};
+    }
+    FileStamp stamp;
+    std::string error;
+    const UniqueFd fd(openPictureFile(path, stamp, error));
+    if (fd.get() < 0) {
+        return failure(error);
+    }
+    LoadResult result = decodePictureFile(fd.get(), maxWidth, maxHeight);
+    result.stamp = stamp;
+    return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,21 @@
+#include "ui/application.h"
+
+#include <QApplication>
+
+namespace ui {
+
+Application::Application(int& argc, char** argv)
+    : application_(std::make_unique<QApplication>(argc, argv)) {}
+
+Application::~Application() = default;
+
+void Application::setUpForProgram() {
+    QApplication::setApplicationName("lumora");
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+int Application::run() {
+    return QApplication::exec();
+}
+
+}  // namespace ui

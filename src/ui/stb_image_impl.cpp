@@ -1,3 +1,0 @@
-// stb_image's implementation, compiled once, without warnings: it is not our code to fix.
-#define STB_IMAGE_IMPLEMENTATION
-#include "ui/stb_image_config.h"

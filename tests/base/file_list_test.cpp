@@ -1,0 +1,78 @@
+#include "base/file_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "support/temp_tree.h"
+
+namespace {
+
+TEST(FileListTest, NormalisesTrailingSlashes) {
+    testing_support::TempTree tree;
+    tree.file("pics/a.jpg");
+    const std::string pics = tree.path("pics");
+    struct Case {
+        std::string folder;
+        std::string path;
+    };
+    const Case cases[] = {
+        {pics, pics}, {pics + "/", pics}, {pics + "//", pics}, {"/", "/"}, {"//", "/"}};
+    for (const Case& c : cases) {
+        ui::FileList list;
+        std::string error;
+        ASSERT_TRUE(list.setPath(c.folder, &error)) << c.folder << ": " << error;
+        EXPECT_EQ(list.path(), c.path) << c.folder;
+    }
+}
+
+TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
+    testing_support::TempTree tree;
+    for (const char* name : {"b.jpg", "A.jpg", ".hidden.jpg", "sub/c.jpg"}) {
+        tree.file(name);
+    }
+    ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
+
+    ui::FileList list;
+    std::string error;
+    ASSERT_TRUE(list.setPath(tree.root(), &error)) << error;
+    ASSERT_EQ(list.listCount(), 2);
+    EXPECT_EQ(list.list(0), "A.jpg");
+    EXPECT_EQ(list.list(1), "b.jpg");
+    EXPECT_EQ(list.list(-1), "");
+    EXPECT_EQ(list.list(2), "");
+}
+
+TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
+    testing_support::TempTree tree;
+    tree.file("pics/a.jpg");
+    ui::FileList list;
+    int changes = 0;
+    list.onChanged = [&] { ++changes; };
+    std::string error;
+    ASSERT_TRUE(list.setPath(tree.path("pics"), &error)) << error;
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_FALSE(list.setPath(tree.path("gone"), &error));
+    EXPECT_NE(error.find(tree.path("gone")), std::string::npos) << error;
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(list.path(), tree.path("pics"));
+    ASSERT_EQ(list.listCount(), 1);
+    EXPECT_EQ(list.list(0), "a.jpg");
+}
+
+TEST(FileListTest, CountStopsAtSixteenBitLimit) {
+    testing_support::TempTree tree;
+    for (int i = 0; i < 32768; ++i) {
+        tree.file(std::to_string(100000 + i));
+    }
+    ui::FileList list;
+    std::string error;
+    ASSERT_TRUE(list.setPath(tree.root(), &error)) << error;
+    EXPECT_EQ(list.listCount(), 32767);
+    EXPECT_EQ(list.list(32766), "132766");
+    EXPECT_EQ(list.list(32767), "");
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#pragma once
+// Picture files made byte by byte: Targa, Softimage PIC and GIF, which Qt cannot write; real
+// pictures encoded in memory, to be cut or written under any name; and headers that claim sizes
+// the file does not hold.
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+namespace crafted {
+
+namespace detail {
+
+inline void putBig32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((v >> shift) & 0xff);
+    }
+}
+
+inline void putLittle(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((v >> (8 * i)) & 0xff);
+    }
+}
+
+}  // namespace detail
+
+// Encodes a small gradient picture; `format` is a Qt writer name ("JPG", "PNG", "BMP").
+inline std::string encodedPicture(int width, int height, const char* format) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// Top half `top`, bottom half `bottom`: shows a picture drawn upside down.
+inline QImage twoTone(int w, int h, QColor top = Qt::red, QColor bottom = Qt::blue) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(bottom);
+    for (int y = 0; y < h / 2; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.setPixelColor(x, y, top);
+        }
+    }
+    return image;
+}
+
+inline std::string encoded(const QImage& image, const char* format, int quality = -1) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes.toStdString();
+}
+
+inline void putLe16(std::string& out, int v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void putBe16(std::string& out, int v) {
+    out += static_cast<char>((v >> 8) & 0xFF);
+    out += static_cast<char>(v & 0xFF);
+}
+
+// A two-colour GIF (palette: `top` then `bottom` of twoTone) whose LZW stream starts over every
+// two pixels, so every code stays 3 bits wide: simple to write, valid to read.
+inline std::string gif(const QImage& image) {
+    std::string out = "GIF89a";
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += static_cast<char>(0x80);  // global colour table of two entries
+    out += std::string(2, '\0');
+    const QRgb first = image.pixel(0, 0);
+    QRgb second = first;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            second = image.pixel(x, y) != first ? image.pixel(x, y) : second;
+        }
+    }
+    for (QRgb c : {first, second}) {
+        out +=
+            {static_cast<char>(qRed(c)), static_cast<char>(qGreen(c)), static_cast<char>(qBlue(c))};
+    }
+    out += ',';
+    putLe16(out, 0);
+    putLe16(out, 0);
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += '\0';
+    out += static_cast<char>(2);  // LZW minimum code size: clear is 4, end is 5
+    std::string data;
+    uint32_t bits = 0;
+    int count = 0;
+    auto putCode = [&](int code) {
+        bits |= static_cast<uint32_t>(code) << count;
+        count += 3;
+        while (count >= 8) {
+            data += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (n++ % 2 == 0) {
+                putCode(4);
+            }
+            putCode(image.pixel(x, y) == first ? 0 : 1);
+        }
+    }
+    putCode(5);
+    if (count > 0) {
+        data += static_cast<char>(bits & 0xFF);
+    }
+    for (size_t i = 0; i < data.size(); i += 255) {
+        const std::string block = data.substr(i, 255);
+        out += static_cast<char>(block.size());
+        out += block;
+    }
+    out += '\0';
+    out += ';';
+    return out;
+}
+
+// 24-bit true-colour Targa, rows bottom-up as most writers store them. Run-length files code
+// each row as runs of equal pixels.
+inline std::string targa(const QImage& image, bool runLength, bool footer) {
+    std::string out;
+    out += '\0';  // no image id
+    out += '\0';  // no colour map
+    out += static_cast<char>(runLength ? 10 : 2);
+    out += std::string(5, '\0');  // colour map: none
+    putLe16(out, 0);              // x origin
+    putLe16(out, 0);              // y origin
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += static_cast<char>(24);
+    out += '\0';  // bottom-left origin
+    auto bgr = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return std::string{static_cast<char>(qBlue(p)), static_cast<char>(qGreen(p)),
+                           static_cast<char>(qRed(p))};
+    };
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width();) {
+            if (!runLength) {
+                out += bgr(x++, y);
+                continue;
+            }
+            int run = 1;
+            while (x + run < image.width() && run < 128 &&
+                   image.pixel(x + run, y) == image.pixel(x, y)) {
+                ++run;
+            }
+            out += static_cast<char>(0x80 | (run - 1));
+            out += bgr(x, y);
+            x += run;
+        }
+    }
+    if (footer) {
+        out += std::string(8, '\0');  // no extension or developer area
+        out += std::string("TRUEVISION-XFILE.") + '\0';
+    }
+    return out;
+}
+
+inline std::string tgaClaiming(int w, int h) {
+    std::string out = targa(QImage(2, 2, QImage::Format_RGB32), false, false);
+    out[12] = static_cast<char>(w & 0xFF);
+    out[13] = static_cast<char>(w >> 8);
+    out[14] = static_cast<char>(h & 0xFF);
+    out[15] = static_cast<char>(h >> 8);
+    return out;
+}
+
+// Softimage PIC: 88-byte header, "PICT", size, then one uncompressed RGB channel packet.
+inline std::string softimagePic(const QImage& image) {
+    std::string out = "\x53\x80\xF6\x34";
+    out += std::string(84, '\0');
+    out += "PICT";
+    putBe16(out, image.width());
+    putBe16(out, image.height());
+    out += std::string(4, '\0');                   // aspect ratio
+    putBe16(out, 3);                               // fields: full frame
+    putBe16(out, 0);                               // padding
+    out += '\0';                                   // not chained: the only packet
+    out += static_cast<char>(8);                   // bits per channel
+    out += '\0';                                   // uncompressed
+    out += static_cast<char>(0x80 | 0x40 | 0x20);  // red, green, blue
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            out += static_cast<char>(qRed(p));
+            out += static_cast<char>(qGreen(p));
+            out += static_cast<char>(qBlue(p));
+        }
+    }
+    return out;
+}
+
+inline uint32_t crc32(const std::string& bytes, size_t from, size_t count) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = from; i < from + count; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A real PNG whose IHDR claims another size, with a valid checksum so the claim is believed.
+inline std::string pngClaiming(int w, int h) {
+    std::string out = encoded(QImage(16, 16, QImage::Format_RGB32), "PNG");
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+        }
+    };
+    put32(16, static_cast<uint32_t>(w));  // IHDR data starts after signature, length and type
+    put32(20, static_cast<uint32_t>(h));
+    put32(29, crc32(out, 12, 17));  // over type and 13 data bytes
+    return out;
+}
+
+// A real baseline JPEG whose frame header (SOF0) is rewritten to claim `width` x `height`: the
+// scan data stays that of a 16 x 16 picture.
+inline std::string jpegClaiming(int width, int height) {
+    std::string jpeg = encodedPicture(16, 16, "JPG");
+    for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        const unsigned char marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (jpeg[i] == '\xff' && (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xff);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xff);
+            return jpeg;
+        }
+    }
+    return {};  // no frame header found: the caller's test fails on the empty file
+}
+
+// A 24-bit BMP header claiming `width` x `height` pixels, followed by a few bytes of pixels.
+inline std::string bmpClaiming(uint32_t width, uint32_t height) {
+    std::string bmp = "BM";
+    detail::putLittle(bmp, 54 + 16, 4);  // file size as written
+    detail::putLittle(bmp, 0, 4);
+    detail::putLittle(bmp, 54, 4);  // pixel data offset
+    detail::putLittle(bmp, 40, 4);  // BITMAPINFOHEADER
+    detail::putLittle(bmp, width, 4);
+    detail::putLittle(bmp, height, 4);
+    detail::putLittle(bmp, 1, 2);   // planes
+    detail::putLittle(bmp, 24, 2);  // bits per pixel
+    for (int i = 0; i < 6; ++i) {
+        detail::putLittle(bmp, 0, 4);  // no compression, sizes and palette left to the reader
+    }
+    return bmp + std::string(16, '\x40');
+}
+
+// A Softimage PIC header claiming `width` x `height` pixels with one uncompressed RGB channel
+// packet, then a few bytes of pixels.
+inline std::string picClaiming(uint16_t width, uint16_t height) {
+    std::string pic("\x53\x80\xf6\x34", 4);
+    pic += std::string(4, '\0');  // version
+    pic += std::string(80, ' ');  // comment
+    pic += "PICT";
+    detail::putBig32(pic, (static_cast<uint32_t>(width) << 16) | height);
+    pic += std::string("\x3f\x80\x00\x00", 4);  // aspect ratio 1.0
+    pic += std::string("\x00\x03\x00\x00", 4);  // full frame, padding
+    pic += std::string("\x00\x08\x00\xe0", 4);  // last packet, 8 bits, uncompressed, RGB
+    return pic + std::string(30, '\x40');
+}
+
+}  // namespace crafted

@@ -1,0 +1,60 @@
+#pragma once
+// A picture loader that records every load and the thread it ran on, and can hold a load until
+// the test lets it finish.
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "system/picture_loader.h"
+
+class RecordingLoader : public ui::PictureLoader {
+  public:
+    struct Load {
+        std::string path;
+        bool onTestThread;
+    };
+
+    ui::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
+        std::unique_lock lock(mutex_);
+        loads_.push_back({path, std::this_thread::get_id() == testThread_});
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return !holding_; });
+        lock.unlock();
+        return ui::PictureLoader::load(path, maxWidth, maxHeight);
+    }
+
+    std::vector<Load> loads() const {
+        std::lock_guard lock(mutex_);
+        return loads_;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        loads_.clear();
+    }
+    // Loads started from now on wait in the loader until release().
+    void hold() {
+        std::lock_guard lock(mutex_);
+        holding_ = true;
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            holding_ = false;
+        }
+        changed_.notify_all();
+    }
+    void waitForLoads(size_t count) const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return loads_.size() >= count; });
+    }
+
+  private:
+    const std::thread::id testThread_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable std::vector<Load> loads_;
+    bool holding_ = false;
+};

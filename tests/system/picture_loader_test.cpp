@@ -1,0 +1,229 @@
+// The picture loader: every format the playlist takes, decoded by content; big photos decoded
+// reduced to the screen; headers that lie about their size refused before any big allocation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QImageWriter>
+#include <cmath>
+#include <functional>
+
+#include "support/crafted_pictures.h"
+#include "support/process_probes.h"
+#include "support/temp_tree.h"
+#include "system/decode_plan.h"
+#include "system/picture_loader.h"
+
+namespace {
+
+using namespace crafted;
+
+constexpr int kScreenW = 1920;
+constexpr int kScreenH = 1080;
+
+struct FormatCase {
+    const char* name;  // the file name: its ending is not what decides the format
+    std::function<std::string(const QImage&)> bytes;
+};
+
+class LoadsEveryFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(LoadsEveryFormat, UprightWithItsSizeAndColours) {
+    testing_support::TempTree tree;
+    const QImage source = twoTone(40, 30);
+    const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
+
+    const ui::LoadResult result = ui::PictureLoader().load(path, kScreenW, kScreenH);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.picture.naturalWidth(), 40);
+    EXPECT_EQ(result.picture.naturalHeight(), 30);
+    const QImage& image = result.picture.image();
+    ASSERT_EQ(image.size(), QSize(40, 30));
+    // JPEG is lossy: colours within a margin.
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(image.pixelColor(20, 2), Qt::red)) << "top";
+    EXPECT_TRUE(near(image.pixelColor(20, 27), Qt::blue)) << "bottom";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, LoadsEveryFormat,
+    testing::Values(
+        FormatCase{"photo.jpg", [](const QImage& i) { return encoded(i, "JPG", 95); }},
+        FormatCase{"anim.gif", [](const QImage& i) { return gif(i); }},
+        FormatCase{"paint.bmp", [](const QImage& i) { return encoded(i, "BMP"); }},
+        FormatCase{"scan.tif", [](const QImage& i) { return encoded(i, "TIFF"); }},
+        FormatCase{"png-named.gif", [](const QImage& i) { return encoded(i, "PNG"); }},
+        FormatCase{"plain.tga", [](const QImage& i) { return targa(i, false, false); }},
+        FormatCase{"footer.tga", [](const QImage& i) { return targa(i, false, true); }},
+        FormatCase{"runs.tga", [](const QImage& i) { return targa(i, true, false); }},
+        FormatCase{"runs-footer.tga", [](const QImage& i) { return targa(i, true, true); }},
+        FormatCase{"soft.pic", [](const QImage& i) { return softimagePic(i); }},
+        FormatCase{"jpeg-named.tga", [](const QImage& i) { return encoded(i, "JPG", 95); }}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+TEST(PictureLoader, RefusesWhatIsNoPicture) {
+    testing_support::TempTree tree;
+    const ui::PictureLoader loader;
+    for (const std::string& bytes :
+         {std::string("hello, this is text"), std::string(), std::string(18, '\0'),
+          std::string("\x53\x80\xF6\x34") + std::string(200, '\x01')}) {
+        const ui::LoadResult result = loader.load(tree.file("x.tga", bytes), kScreenW, kScreenH);
+        EXPECT_FALSE(result.ok) << bytes.size() << " bytes";
+        EXPECT_FALSE(result.error.empty());
+    }
+    EXPECT_FALSE(loader.load(tree.folder("folder.jpg")).ok);
+    EXPECT_FALSE(loader.load(tree.path("missing.jpg")).ok);
+}
+
+// Big photos, made cheaply: flat grey at low quality encodes fast and small.
+class BigPhotos : public testing::Test {
+  protected:
+    std::string jpeg(const std::string& name, int w, int h) {
+        QImage image(w, h, QImage::Format_Grayscale8);
+        image.fill(128);
+        return tree.file(name, encoded(image, "JPG", 10));
+    }
+    testing_support::TempTree tree;
+};
+
+TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
+    struct Case {
+        int w, h;
+        QSize shown;
+    };
+    for (const Case& c : {Case{7200, 5000, {1555, 1080}}, Case{10240, 6840, {1617, 1080}},
+                          Case{20000, 100, {1920, 10}}}) {
+        const std::string path = jpeg("big.jpg", c.w, c.h);
+        ui::LoadResult result;
+        const long growthKb = testing_support::peakGrowthKb(
+            [&] { result = ui::PictureLoader().load(path, kScreenW, kScreenH); });
+        ASSERT_TRUE(result.ok) << c.w << "x" << c.h << ": " << result.error;
+        EXPECT_EQ(result.picture.naturalWidth(), c.w);
+        EXPECT_EQ(result.picture.naturalHeight(), c.h);
+        EXPECT_EQ(result.picture.image().size(), c.shown);
+        // A full decode would take w*h*4 bytes: 144 MB and more.
+        EXPECT_LT(growthKb, 64 * 1024) << c.w << "x" << c.h;
+    }
+}
+
+TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
+    testing_support::TempTree tree;
+    const std::pair<const char*, std::string> files[] = {
+        {"huge.jpg", jpegClaiming(60000, 60000)},
+        {"huge-png.gif", pngClaiming(60000, 60000)},
+        {"huge.tga", tgaClaiming(60000, 60000)},
+    };
+    for (const auto& [name, bytes] : files) {
+        const std::string path = tree.file(name, bytes);
+        for (int bound : {0, kScreenW}) {
+            ui::LoadResult result;
+            const long growthKb = testing_support::peakGrowthKb(
+                [&] { result = ui::PictureLoader().load(path, bound, bound); });
+            EXPECT_FALSE(result.ok) << name << " bound " << bound;
+            EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
+        }
+    }
+}
+
+// The rule is a lower bound: a file holding exactly the fewest bytes its claim needs loads, one
+// byte less is refused, and so are the fuzzing findings, before their pixels are allocated.
+TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
+    testing_support::TempTree tree;
+    QImage solid(256, 2, QImage::Format_RGB32);
+    solid.fill(Qt::green);
+    const std::pair<const char*, std::string> exact[] = {
+        {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
+        {"plain.tga", targa(solid, false, false)},
+        {"plain.pic", softimagePic(solid)},
+    };
+    for (const auto& [name, bytes] : exact) {
+        const ui::LoadResult whole = ui::PictureLoader().load(tree.file(name, bytes));
+        EXPECT_TRUE(whole.ok) << name << ": " << whole.error;
+        const ui::LoadResult cut =
+            ui::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
+        EXPECT_FALSE(cut.ok) << name;
+        EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LUMORA_FUZZ_FINDINGS)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        ui::LoadResult result;
+        const long growthKb = testing_support::peakGrowthKb(
+            [&] { result = ui::PictureLoader().load(entry.path().string(), kScreenW, kScreenH); });
+        EXPECT_FALSE(result.ok) << entry.path();
+        EXPECT_LT(growthKb, 16 * 1024) << entry.path();
+    }
+}
+
+TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
+    // Detail at every scale: a gradient with a fine pattern over it.
+    QImage photo(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int fine = ((x * 7 + y * 13) % 32);
+            row[x] = qRgb((x / 10 + fine) & 0xFF, (y / 7 + fine) & 0xFF, ((x + y) / 16) & 0xFF);
+        }
+    }
+    testing_support::TempTree tree;
+    const std::string path = tree.file("photo.jpg", encoded(photo, "JPG", 90));
+
+    const ui::LoadResult reduced = ui::PictureLoader().load(path, 800, 600);
+    const ui::LoadResult full = ui::PictureLoader().load(path);
+    ASSERT_TRUE(reduced.ok && full.ok);
+    const QImage a = reduced.picture.image().convertToFormat(QImage::Format_RGB32);
+    const QImage b = full.picture.image()
+                         .scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(a.size(), QSize(800, 533));
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                sum += d * d;
+            }
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    EXPECT_GE(10 * std::log10(255.0 * 255.0 / mse), 40.0);
+}
+
+TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
+    struct Case {
+        QSize natural;
+        int maxW, maxH;
+        bool reducible;
+        QSize target;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {{6000, 4000}, 1920, 1080, true, {1620, 1080}, true},
+        {{64, 48}, 1920, 1080, true, {64, 48}, true},  // never enlarged
+        {{64, 48}, 0, 0, false, {64, 48}, true},       // no bound
+        {{20000, 100}, 1920, 1080, true, {1920, 10}, true},
+        {{60000, 60000}, 1920, 1080, true, {1080, 1080}, false},  // 1/8 is still 56 MP
+        {{60000, 60000}, 0, 0, true, {60000, 60000}, false},
+        {{7200, 5000}, 1920, 1080, false, {1555, 1080}, true},    // 36 MP whole: allowed
+        {{10240, 6840}, 1920, 1080, false, {1617, 1080}, false},  // 70 MP whole: too much
+        {{10240, 6840}, 1920, 1080, true, {1617, 1080}, true},
+    };
+    for (const Case& c : cases) {
+        const ui::DecodePlan plan = ui::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
+        EXPECT_EQ(plan.target, c.target) << c.natural.width() << "x" << c.natural.height();
+        EXPECT_EQ(plan.allowed, c.allowed) << c.natural.width() << "x" << c.natural.height();
+    }
+}
+
+}  // namespace
