@@ -56,9 +56,30 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
         // The pointer rests in the middle of the primary screen, over the program's windows.
         ASSERT_TRUE(
             input_->moveTo(session_->primary().center().x(), session_->primary().center().y()));
-        QThread::msleep(300);
-        desktop_ = shot();
-        ASSERT_FALSE(desktop_.isNull()) << "no screenshot of the desktop";
+        desktop_ = settledDesktop();
+        ASSERT_FALSE(desktop_.isNull()) << "the desktop did not settle before the program started";
+    }
+
+    // The desktop once it has stopped changing, with the test's dock drawn on X11: on a busy
+    // machine the window manager takes its time over the dock, and a picture taken before it
+    // shows would make every later comparison fail.
+    QImage settledDesktop() const {
+        QElapsedTimer clock;
+        clock.start();
+        QImage previous;
+        while (clock.elapsed() < 15000) {
+            QThread::msleep(200);
+            const QImage current = shot();
+            const bool dockShown =
+                session_->wayland() ||
+                isPlain(current, panel(), QColor(QRgb(DesktopSession::kDockColour)));
+            if (!current.isNull() && dockShown && current == previous) {
+                return current;
+            }
+            previous = current;
+        }
+        keep(previous, "unsettled desktop");
+        return {};
     }
 
     void TearDown() override {
@@ -94,7 +115,9 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
             QThread::msleep(30);
         } while (clock.elapsed() < limit.count() && program_ && program_->running());
         ADD_FAILURE() << "waited " << clock.elapsed() << " ms for " << what.toStdString()
-                      << "; screen kept in " << keep(last, what).toStdString();
+                      << "; screen kept in " << keep(last, what).toStdString()
+                      << "; the desktop before the program in "
+                      << keep(desktop_, "desktop before").toStdString();
         return std::nullopt;
     }
 

@@ -1,5 +1,8 @@
 #include "x11_probe.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -129,8 +132,16 @@ void X11Probe::addDock(const QRect& screen, int height, unsigned long colour) {
     hints.height = height;
     XSetWMNormalHints(display_, dock, &hints);
     XStoreName(display_, dock, "test dock");
-    XMapWindow(display_, dock);
-    XSync(display_, False);
+    // A map request that reaches a window manager while it is still starting up can be lost on
+    // a busy machine, so the dock is asked for again until it is on screen.
+    const QDeadlineTimer deadline(10000);
+    XWindowAttributes state{};
+    do {
+        XMapWindow(display_, dock);
+        XSync(display_, False);
+        QThread::msleep(250);
+    } while (XGetWindowAttributes(display_, dock, &state) != 0 && state.map_state != IsViewable &&
+             !deadline.hasExpired());
 }
 
 }  // namespace e2e
