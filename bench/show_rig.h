@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "app/install_paths.h"
+#include "decoder/worker_loader.h"
 #include "folder_host.h"
 #include "slideshow/frm_main.h"
 #include "system/platform.h"
@@ -36,7 +38,9 @@ struct ShowRig {
 
     ClockType clock;
     ui::PointerCounter pointer;
-    ui::PictureLoader loader;
+    // Pictures decoded by the confined worker, as in the program.
+    decoder::WorkerLoader loader{
+        {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr}};
     ui::ProgramEnd programEnd{clock};
     FolderHost host;
     std::shared_ptr<slideshow::FrmMain> window;

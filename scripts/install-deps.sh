@@ -9,12 +9,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libgif-dev
   fonts-liberation fonts-dejavu-core
   xvfb xdotool x11-apps x11-utils imagemagick
-  libx11-dev libxfixes-dev libxcb1-dev
+  libx11-dev libxfixes-dev libxcb1-dev libseccomp-dev
   qt6-wayland
   openbox xfwm4 mutter weston dbus-daemon
   libjpeg-turbo-progs feh
   dpkg-dev file lintian desktop-file-utils appstream qt6-qpa-plugins
   locales
+  clang-14 libclang-rt-14-dev
 )
 
 SUDO=""

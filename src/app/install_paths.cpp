@@ -10,12 +10,23 @@ std::string executableFolder() {
     return ec ? "." : self.parent_path().string();
 }
 
-std::string defaultPictureFolder() {
-    // The executable's folder is <prefix>/bin; the collection is <prefix>/share/lumora/pictora.
+namespace {
+
+// The executable's folder is <prefix>/bin.
+std::string installPrefix() {
     const std::string bin = executableFolder();
     const auto slash = bin.rfind('/');
-    const std::string prefix = slash == std::string::npos || slash == 0 ? "" : bin.substr(0, slash);
-    return prefix + "/share/lumora/pictora";
+    return slash == std::string::npos || slash == 0 ? "" : bin.substr(0, slash);
+}
+
+}  // namespace
+
+std::string defaultPictureFolder() {
+    return installPrefix() + "/share/lumora/pictora";
+}
+
+std::string decoderProgram() {
+    return installPrefix() + "/libexec/lumora/lumora-decoder";
 }
 
 }  // namespace app

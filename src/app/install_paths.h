@@ -8,5 +8,7 @@ namespace app {
 
 std::string executableFolder();
 std::string defaultPictureFolder();
+// The confined picture decoder, <prefix>/libexec/lumora/lumora-decoder.
+std::string decoderProgram();
 
 }  // namespace app

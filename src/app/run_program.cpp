@@ -3,6 +3,7 @@
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "base/home_folder.h"
+#include "decoder/worker_loader.h"
 #include "playlist/module1.h"
 #include "ui/application.h"
 
@@ -13,9 +14,13 @@ int runProgram() {
 
     ui::RealClock clock;
     ui::PointerCounter pointer;
-    ui::PictureLoader loader;
+    decoder::WorkerLoader loader(
+        {decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
     ui::ProgramEnd programEnd(clock);
-    programEnd.onEnd(&ui::ProgramEnd::exitProcess);
+    programEnd.onEnd([&loader] {
+        loader.endAll();
+        ui::ProgramEnd::exitProcess();
+    });
     const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
 
     Program program(platform,

@@ -36,6 +36,7 @@ FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs,
       host_(host),
       fit_(std::move(fit)),
       prefetcher(platform.loader) {
+    platform_.loader.prepare();  // the decoder starts with the show, not with the start screen
     form.setBackground(ui::colour::menuText);
     for (ui::Label* label : {&lblTimer, &lblDuration, &lblFilename}) {
         label->setColours(ui::colour::highlightText, ui::colour::windowText);

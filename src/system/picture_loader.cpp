@@ -6,36 +6,24 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
+#include "system/claimed_size.h"
 #include "system/decode_plan.h"
 #include "system/picture_format.h"
 #include "system/stb_decoder.h"
+#include "system/unique_fd.h"
 
 namespace ui {
 namespace {
 
 constexpr const char* kUnknownFormat = "not a picture this program can read";
 constexpr const char* kTooLarge = "too large to show";
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
+constexpr const char* kTooShort = "too short for the size its header claims";
 
 int64_t nanoseconds(const timespec& t) {
     return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
@@ -45,9 +33,9 @@ FileStamp stampOf(const struct stat& st) {
     return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
 }
 
-// Opens regular files only and never blocks: a FIFO or a device named like a picture must not
-// hang the show.
-int openRegularFile(const std::string& path, FileStamp& stamp, std::string& error) {
+}  // namespace
+
+int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -62,6 +50,8 @@ int openRegularFile(const std::string& path, FileStamp& stamp, std::string& erro
     stamp = stampOf(st);
     return fd;
 }
+
+namespace {
 
 // Qt refuses any image over its allocation limit (128 MB by default, about 33 MP). Our own plan
 // already bounds every decode, so the limit only has to let the planned ones through.
@@ -137,11 +127,35 @@ LoadResult loadWithStb(int fd, QSize natural, int maxWidth, int maxHeight) {
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
     FileStamp stamp;
     std::string error;
-    const FileDescriptor fd(openRegularFile(path, stamp, error));
+    const UniqueFd fd(openPictureFile(path, stamp, error));
     if (fd.get() < 0) {
         return std::nullopt;
     }
     return stamp;
+}
+
+LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
+    std::array<unsigned char, kClaimHeadBytes> head{};
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
+    if (gifScreenPixels(whole) > kFullDecodePixelLimit) {
+        return failure(kTooLarge);
+    }
+    if (hasQtMagic(start)) {
+        return loadWithQt(fd, maxWidth, maxHeight);
+    }
+    if (const StbHeader stb = readStbHeader(fd); stb.ok) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || st.st_size < minimumEncodedBytes(whole)) {
+            return failure(kTooShort);
+        }
+        return loadWithStb(fd, stb.size, maxWidth, maxHeight);
+    }
+    if (hasSoftimageMagic(start)) {
+        return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
+    }
+    return loadWithQt(fd, maxWidth, maxHeight);
 }
 
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
@@ -150,24 +164,11 @@ LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHei
     }
     FileStamp stamp;
     std::string error;
-    const FileDescriptor fd(openRegularFile(path, stamp, error));
+    const UniqueFd fd(openPictureFile(path, stamp, error));
     if (fd.get() < 0) {
         return failure(error);
     }
-    std::array<unsigned char, kSniffBytes> head{};
-    const ssize_t got = ::pread(fd.get(), head.data(), head.size(), 0);
-    const std::span<const unsigned char> start(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
-
-    LoadResult result;
-    if (hasQtMagic(start)) {
-        result = loadWithQt(fd.get(), maxWidth, maxHeight);
-    } else if (const StbHeader stb = readStbHeader(fd.get()); stb.ok) {
-        result = loadWithStb(fd.get(), stb.size, maxWidth, maxHeight);
-    } else if (hasSoftimageMagic(start)) {
-        result = failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
-    } else {
-        result = loadWithQt(fd.get(), maxWidth, maxHeight);
-    }
+    LoadResult result = decodePictureFile(fd.get(), maxWidth, maxHeight);
     result.stamp = stamp;
     return result;
 }

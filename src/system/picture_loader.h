@@ -55,9 +55,19 @@ struct LoadResult {
     FileStamp stamp;    // of the file that was read, when it was opened
 };
 
+// Opens a picture file for reading: regular files only, never blocking, so a FIFO or a device
+// named like a picture cannot hang the show. -1 with the reason in `error` otherwise.
+int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error);
+
+// Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
+// the bounds and the orientation tag. `fd` is an open regular file; the stamp is left empty.
+LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight);
+
 class PictureLoader {
   public:
     virtual ~PictureLoader() = default;
+    // Called when a slideshow starts: a loader that needs time to get ready starts now.
+    virtual void prepare() {}
     // `maxWidth` and `maxHeight` (pixels; 0 for no limit) bound the decoded size: a larger
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
     // from any thread.

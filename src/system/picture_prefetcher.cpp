@@ -92,8 +92,9 @@ void PicturePrefetcher::run() {
         lock.unlock();
         LoadResult result = loader_.load(working_->path, working_->maxWidth, working_->maxHeight);
         lock.lock();
-        // Kept only when it is still the picture wanted next.
-        if (result.ok && target_ == working_ && !stopping_) {
+        // Kept only when it is still the picture wanted next and its file was read.
+        const bool fileRead = result.stamp != FileStamp{};
+        if (fileRead && target_ == working_ && !stopping_) {
             heldFor_ = std::move(working_);
             held_ = std::move(result);
         } else {

@@ -3,8 +3,9 @@
 // screen, so the slide itself only swaps pictures. Holds at most one decoded picture ahead.
 //
 // The worker only runs the picture loader, which touches no widget; results come back as plain
-// data. A decode that failed is not kept: the slide loads the file again and reports the failure
-// itself, at its own time.
+// data. A decode that failed is kept like a picture when the file was read (the slide reports it
+// at its own time, without paying a stalled decode twice); one whose file could not be opened is
+// not: the slide opens it again itself.
 
 #include <condition_variable>
 #include <mutex>

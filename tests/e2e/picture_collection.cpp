@@ -34,12 +34,10 @@ PictureCollection::PictureCollection(const QString& program) : playlist_(kPlayli
         failure_ = "no temporary folder";
         return;
     }
-    QDir prefix(prefix_.path());
-    if (!prefix.mkpath("bin") || !QFile::copy(program, programPath()) ||
-        !QFile::setPermissions(programPath(), QFile::ReadOwner | QFile::WriteOwner |
-                                                  QFile::ExeOwner | QFile::ReadGroup |
-                                                  QFile::ExeGroup)) {
-        failure_ = "cannot copy " + program + " to " + programPath();
+    // The program and its decoder, laid out as installed: bin/ and libexec/lumora/.
+    const QString decoder = QFileInfo(program).path() + "/../libexec/lumora/lumora-decoder";
+    if (!copyExecutable(program, programPath()) ||
+        !copyExecutable(decoder, prefix_.path() + "/libexec/lumora/lumora-decoder")) {
         return;
     }
     for (const CollectionPicture& picture : kPlaylist) {
@@ -48,6 +46,16 @@ PictureCollection::PictureCollection(const QString& program) : playlist_(kPlayli
         }
     }
     write(kDeep);
+}
+
+bool PictureCollection::copyExecutable(const QString& from, const QString& to) {
+    if (!QDir().mkpath(QFileInfo(to).path()) || !QFile::copy(from, to) ||
+        !QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       QFile::ReadGroup | QFile::ExeGroup)) {
+        failure_ = "cannot copy " + from + " to " + to;
+        return false;
+    }
+    return true;
 }
 
 bool PictureCollection::write(const CollectionPicture& picture) {

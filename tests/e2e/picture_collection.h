@@ -47,6 +47,7 @@ class PictureCollection {
 
   private:
     bool write(const CollectionPicture& picture);
+    bool copyExecutable(const QString& from, const QString& to);
 
     QTemporaryDir prefix_;
     std::vector<CollectionPicture> playlist_;

@@ -53,6 +53,7 @@ usr="$root/usr"
 expect_file() { [ -f "$usr/$1" ] || fail "missing /usr/$1"; }
 [ -x "$usr/bin/lumora" ] || fail "missing /usr/bin/lumora"
 [ "$(ls "$usr/bin")" = lumora ] || fail "/usr/bin holds more than lumora: $(ls "$usr/bin" | tr '\n' ' ')"
+[ -x "$usr/libexec/lumora/lumora-decoder" ] || fail "missing /usr/libexec/lumora/lumora-decoder"
 for size in 16x16 48x48 256x256; do
   expect_file "share/icons/hicolor/$size/apps/lumora.png"
 done

@@ -2,6 +2,8 @@
 // reduced to the screen; headers that lie about their size refused before any big allocation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QImageWriter>
 #include <cmath>
 #include <functional>
@@ -129,6 +131,37 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
             EXPECT_FALSE(result.ok) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
         }
+    }
+}
+
+// The rule is a lower bound: a file holding exactly the fewest bytes its claim needs loads, one
+// byte less is refused, and so are the fuzzing findings, before their pixels are allocated.
+TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
+    testing_support::TempTree tree;
+    QImage solid(256, 2, QImage::Format_RGB32);
+    solid.fill(Qt::green);
+    const std::pair<const char*, std::string> exact[] = {
+        {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
+        {"plain.tga", targa(solid, false, false)},
+        {"plain.pic", softimagePic(solid)},
+    };
+    for (const auto& [name, bytes] : exact) {
+        const ui::LoadResult whole = ui::PictureLoader().load(tree.file(name, bytes));
+        EXPECT_TRUE(whole.ok) << name << ": " << whole.error;
+        const ui::LoadResult cut =
+            ui::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
+        EXPECT_FALSE(cut.ok) << name;
+        EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LUMORA_FUZZ_FINDINGS)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        ui::LoadResult result;
+        const long growthKb = testing_support::peakGrowthKb(
+            [&] { result = ui::PictureLoader().load(entry.path().string(), kScreenW, kScreenH); });
+        EXPECT_FALSE(result.ok) << entry.path();
+        EXPECT_LT(growthKb, 16 * 1024) << entry.path();
     }
 }
 

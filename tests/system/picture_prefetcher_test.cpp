@@ -37,7 +37,7 @@ TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequest) {
     }
 }
 
-TEST_F(PrefetcherTest, NotTakenForOtherBoundsAChangedFileOrAFailure) {
+TEST_F(PrefetcherTest, NotTakenForOtherBoundsOrAChangedFile) {
     const std::string a = picture("a.jpg", 30);
     prefetcher.prefetch(a, 100, 100);
     prefetcher.waitIdle();
@@ -47,11 +47,22 @@ TEST_F(PrefetcherTest, NotTakenForOtherBoundsAChangedFileOrAFailure) {
     prefetcher.waitIdle();
     picture("a.jpg", 35);  // rewritten in place after it was decoded
     EXPECT_FALSE(prefetcher.take(a, 100, 100));
+}
 
+// A failed decode of a file that was read is not repeated at the slide (a decoder that stalled
+// would stall it twice); a file that could not be opened is opened again there.
+TEST_F(PrefetcherTest, FailureIsKeptOnlyWhenTheFileWasRead) {
     const std::string broken = tree.file("broken.jpg", "not a picture");
     prefetcher.prefetch(broken, 100, 100);
     prefetcher.waitIdle();
-    EXPECT_FALSE(prefetcher.take(broken, 100, 100));
+    const std::optional<ui::LoadResult> taken = prefetcher.take(broken, 100, 100);
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(taken->ok);
+
+    const std::string missing = tree.path("missing.jpg");
+    prefetcher.prefetch(missing, 100, 100);
+    prefetcher.waitIdle();
+    EXPECT_FALSE(prefetcher.take(missing, 100, 100));
 }
 
 TEST_F(PrefetcherTest, TakeWaitsForTheDecodeUnderWay) {

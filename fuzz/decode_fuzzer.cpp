@@ -1,0 +1,59 @@
+// libFuzzer target for the decoder worker's entry point, ui::decodePictureFile, as the worker
+// calls it: an open file, bounded to a 1920 x 1080 screen. Built once per format family
+// (LUMORA_FUZZ_FAMILY), each taking only the inputs whose first bytes name its family, so every
+// target spends its time in its own decoders.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "system/picture_format.h"
+#include "system/picture_loader.h"
+
+namespace {
+
+enum Family { Jpeg, Gif, Bmp, Tiff, TgaAndPic };
+
+bool startsWith(std::span<const uint8_t> data, std::span<const uint8_t> magic) {
+    return data.size() >= magic.size() && std::equal(magic.begin(), magic.end(), data.begin());
+}
+
+bool inFamily(std::span<const uint8_t> data) {
+    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
+    static constexpr uint8_t kBmp[] = {'B', 'M'};
+    static constexpr uint8_t kTiffLe[] = {'I', 'I', '*', 0};
+    static constexpr uint8_t kTiffBe[] = {'M', 'M', 0, '*'};
+    switch (LUMORA_FUZZ_FAMILY) {
+        case Jpeg:
+            return startsWith(data, kJpeg);
+        case Gif:
+            return startsWith(data, kGif);
+        case Bmp:
+            return startsWith(data, kBmp);
+        case Tiff:
+            return startsWith(data, kTiffLe) || startsWith(data, kTiffBe);
+        default:  // Targa has no magic: whatever no Qt format claims, PIC included
+            return !ui::hasQtMagic(data.first(std::min(data.size(), ui::kSniffBytes)));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> bytes(data, size);
+    if (!inFamily(bytes)) {
+        return -1;  // not kept in the corpus
+    }
+    const int fd = ::memfd_create("fuzz-input", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) {
+        return 0;
+    }
+    ui::decodePictureFile(fd, 1920, 1080);
+    ::close(fd);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Fuzzes the picture decoder worker's entry point: one libFuzzer target per format family (JPEG;
+# GIF; BMP; TIFF; TGA and PIC), built with clang, AddressSanitizer and UBSan in build-fuzz/.
+#   scripts/fuzz.sh [seconds]   runs each target that long (default 60) from its seeds and the
+#                               corpus it has grown so far, then replays tests/data/fuzz/
+#   scripts/fuzz.sh 0           only replays tests/data/fuzz/
+# An input that crashes, takes over 3 s or asks for more than 256 MB at once (the largest
+# decode the program allows, 48 MP, takes 192 MB) is a finding: it lands in
+# build-fuzz/findings/<family>/ and the run fails.
+# Each target's executions and findings are appended to build-fuzz/campaign.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+families=(jpeg gif bmp tiff tga_pic)
+
+bash scripts/install-deps.sh
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_FUZZ=ON \
+  -DLUMORA_BENCH=OFF -DBUILD_TESTING=OFF \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+targets=(lumora-fuzz-seeds)
+for f in "${families[@]}"; do targets+=("lumora_fuzz_$f"); done
+cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+limits=(-timeout=3 -malloc_limit_mb=256 -rss_limit_mb=1024 -max_len=65536)
+seeds=build-fuzz/seeds
+rm -rf "$seeds"
+build-fuzz/bin/lumora-fuzz-seeds "$seeds"
+
+failed=0
+for f in "${families[@]}"; do
+  fuzzer=build-fuzz/bin/lumora_fuzz_$f
+  regressions=tests/data/fuzz/$f
+  if [ -d "$regressions" ] && [ -n "$(ls -A "$regressions")" ]; then
+    echo "== $f: replaying $(ls "$regressions" | wc -l) regression files"
+    "$fuzzer" "${limits[@]}" "$regressions"/* >"build-fuzz/replay-$f.log" 2>&1 ||
+      { echo "replay of $regressions failed: build-fuzz/replay-$f.log"; failed=1; }
+  fi
+  [ "$seconds" -gt 0 ] || continue
+  corpus=build-fuzz/corpus/$f
+  findings=build-fuzz/findings/$f
+  mkdir -p "$corpus" "$findings"
+  echo "== $f: fuzzing for $seconds s"
+  before=$(ls "$findings" | wc -l)
+  set +e
+  "$fuzzer" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$findings/" "$corpus" "$seeds/$f" >"build-fuzz/fuzz-$f.log" 2>&1
+  status=$?
+  set -e
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "build-fuzz/fuzz-$f.log" | tail -1)
+  found=$(($(ls "$findings" | wc -l) - before))
+  echo "$(date -u +%FT%TZ) $f seconds=$seconds executions=${runs:-?} findings=$found status=$status" |
+    tee -a build-fuzz/campaign.log
+  if [ "$status" -ne 0 ]; then
+    echo "finding in $f: see build-fuzz/fuzz-$f.log and $findings/"
+    failed=1
+  fi
+done
+exit "$failed"

@@ -1,0 +1,8 @@
+// lumora-decoder: the confined process that decodes every picture the slideshow shows. The
+// program starts it with its socket as descriptor 3; it is not meant to be run by hand.
+
+#include "decoder/worker.h"
+
+int main(int argc, char** argv) {
+    return decoder::runWorker(argc, argv, &ui::decodePictureFile);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The messages between the program and its decoder worker, over a sequenced-packet socket.
+//
+// A request carries the open picture file; a reply carries the decoded pixels in a sealed memfd
+// that the program maps read-only, so the pixels cross over without a copy. Everything in a reply
+// comes from a process that read hostile bytes: the program checks it before it trusts it.
+
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace decoder {
+
+// The worker finds its end of the socket here when it starts.
+constexpr int kWorkerSocketFd = 3;
+
+// Sent once by a worker before it takes its first request.
+struct Hello {
+    uint32_t confined = 0;  // 1 when the lock-down holds
+    char reason[200] = {};  // why not, when it does not
+};
+
+struct Request {
+    int32_t maxWidth = 0;
+    int32_t maxHeight = 0;
+};
+
+struct Reply {
+    uint32_t ok = 0;
+    uint32_t memoryCapHit = 0;  // the worker ends after this reply
+    int32_t naturalWidth = 0;
+    int32_t naturalHeight = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bytesPerLine = 0;
+    uint32_t format = 0;  // a QImage::Format
+    uint64_t bytes = 0;   // the pixel memfd's size
+    char error[200] = {};
+};
+
+// Copies `text` into a fixed field, cut to fit and always terminated.
+template <std::size_t N>
+void putText(char (&field)[N], const std::string& text) {
+    const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    text.copy(field, n);
+    field[n] = '\0';
+}
+template <std::size_t N>
+std::string takeText(const char (&field)[N]) {
+    std::size_t n = 0;
+    while (n < N && field[n] != '\0') {
+        ++n;
+    }
+    return std::string(field, n);
+}
+
+// One message with at most one descriptor passed along (-1 for none). False when the peer is
+// gone; never raises SIGPIPE.
+bool sendMessage(int socket, const void* data, std::size_t size, int fdToPass);
+// One whole message of exactly `size` bytes; `receivedFd` is the descriptor that came with it
+// (owned by the caller) or -1. False on a closed peer, an error or a message of another size.
+bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd);
+
+// Worker side: the pixels in a new sealed memfd, with the reply's picture fields filled in.
+// -1 with the reason in `error` when they cannot be written.
+int pixelsToMemfd(const QImage& image, Reply& reply, std::string& error);
+
+// Program side: the memfd mapped read-only and wrapped without a copy; the mapping goes with
+// the last copy of the image. Null when the reply's numbers do not fit the memfd or its seals.
+QImage mapPixels(int memfd, const Reply& reply);
+
+}  // namespace decoder

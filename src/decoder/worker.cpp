@@ -1,0 +1,80 @@
+#include "decoder/worker.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "decoder/handover.h"
+#include "decoder/lockdown.h"
+
+namespace decoder {
+namespace {
+
+int memoryCapArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) == "--memory-cap-mb") {
+            return std::atoi(argv[i + 1]);
+        }
+    }
+    return 0;
+}
+
+// One request: decode, hand the pixels over, and tell whether the worker may go on.
+bool serveOne(int socket, const DecodeFunction& decode) {
+    Request request;
+    int picture = -1;
+    if (!receiveMessage(socket, &request, sizeof(request), picture)) {
+        return false;
+    }
+    Reply reply;
+    int pixels = -1;
+    try {
+        ui::LoadResult result = picture < 0 ? ui::LoadResult{false, {}, "no file came", {}}
+                                            : decode(picture, request.maxWidth, request.maxHeight);
+        if (result.ok && !result.picture.empty()) {
+            std::string error;
+            pixels = pixelsToMemfd(result.picture.image(), reply, error);
+            result.ok = pixels >= 0;
+            result.error = error;
+        }
+        reply.ok = result.ok ? 1 : 0;
+        reply.naturalWidth = result.picture.naturalWidth();
+        reply.naturalHeight = result.picture.naturalHeight();
+        putText(reply.error, result.error);
+    } catch (const std::bad_alloc&) {
+        reply = Reply{};
+        reply.memoryCapHit = 1;
+        putText(reply.error, "out of memory");
+    }
+    if (picture >= 0) {
+        ::close(picture);
+    }
+    const bool sent = sendMessage(socket, &reply, sizeof(reply), pixels);
+    if (pixels >= 0) {
+        ::close(pixels);
+    }
+    return sent && !reply.memoryCapHit;
+}
+
+}  // namespace
+
+int runWorker(int argc, char** argv, const DecodeFunction& decode) {
+    loadImagePlugins();
+    capMemory(memoryCapArgument(argc, argv));
+    const LockdownResult lock = lockDown();
+    Hello hello;
+    hello.confined = lock.confined ? 1 : 0;
+    putText(hello.reason, lock.reason);
+    if (!sendMessage(kWorkerSocketFd, &hello, sizeof(hello), -1)) {
+        return 1;
+    }
+    while (serveOne(kWorkerSocketFd, decode)) {
+    }
+    return 0;
+}
+
+}  // namespace decoder

@@ -1,0 +1,128 @@
+#include "decoder/worker_loader.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "system/unique_fd.h"
+
+namespace decoder {
+namespace {
+
+constexpr std::size_t kMaxIdleWorkers = 2;
+
+}  // namespace
+
+WorkerLoader::WorkerLoader(WorkerSettings settings) : settings_(std::move(settings)) {}
+
+WorkerLoader::~WorkerLoader() = default;
+
+void WorkerLoader::prepare() {
+    std::string error;
+    if (auto worker = acquire(error)) {
+        giveBack(std::move(worker));
+    }
+}
+
+ui::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    if (path.empty()) {
+        return {};
+    }
+    ui::LoadResult result;
+    const ui::UniqueFd file(ui::openPictureFile(path, result.stamp, result.error));
+    if (file.get() < 0) {
+        result.ok = false;
+        return result;
+    }
+    std::string error;
+    std::unique_ptr<WorkerProcess> worker = acquire(error);
+    if (!worker) {
+        return ui::LoadResult{false, {}, error, result.stamp};
+    }
+    const ui::FileStamp stamp = result.stamp;
+    result = worker->decode(file.get(), maxWidth, maxHeight);
+    result.stamp = stamp;
+    sayOnceIfUnconfined(*worker);
+    giveBack(std::move(worker));
+    return result;
+}
+
+std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            std::unique_ptr<WorkerProcess> worker = std::move(idle_.back());
+            idle_.pop_back();
+            return worker;
+        }
+    }
+    std::unique_ptr<WorkerProcess> worker = WorkerProcess::start(settings_, error);
+    if (worker) {
+        std::lock_guard lock(mutex_);
+        running_.insert(worker->startedPid());
+        ++started_;
+    } else {
+        std::fprintf(stderr, "lumora: the picture decoder could not be started: %s\n",
+                     error.c_str());
+    }
+    return worker;
+}
+
+// A worker that faulted is ended here (its destructor); a sound one waits for the next picture.
+void WorkerLoader::giveBack(std::unique_ptr<WorkerProcess> worker) const {
+    std::lock_guard lock(mutex_);
+    if (worker->fault() == WorkerFault::None && idle_.size() < kMaxIdleWorkers) {
+        idle_.push_back(std::move(worker));
+        return;
+    }
+    running_.erase(worker->startedPid());
+    switch (worker->fault()) {
+        case WorkerFault::None:
+            return;
+        case WorkerFault::Died:
+            ++faults_.died;
+            return;
+        case WorkerFault::Deadline:
+            ++faults_.deadline;
+            return;
+        case WorkerFault::MemoryCap:
+            ++faults_.memoryCap;
+            return;
+        case WorkerFault::Protocol:
+            ++faults_.protocol;
+            return;
+    }
+}
+
+void WorkerLoader::sayOnceIfUnconfined(const WorkerProcess& worker) const {
+    if (worker.greeted() && !worker.confined() && !toldUnconfined_.exchange(true)) {
+        std::fprintf(stderr,
+                     "lumora: the kernel refused to confine the picture decoder (%s); "
+                     "pictures are decoded unconfined\n",
+                     worker.unconfinedReason().c_str());
+    }
+}
+
+void WorkerLoader::endAll() const {
+    std::lock_guard lock(mutex_);
+    for (pid_t pid : running_) {
+        ::kill(pid, SIGKILL);
+    }
+}
+
+FaultCounts WorkerLoader::faults() const {
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+std::vector<pid_t> WorkerLoader::idleWorkers() const {
+    std::lock_guard lock(mutex_);
+    std::vector<pid_t> pids;
+    for (const auto& worker : idle_) {
+        pids.push_back(worker->pid());
+    }
+    return pids;
+}
+
+}  // namespace decoder

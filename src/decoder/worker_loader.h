@@ -1,0 +1,61 @@
+#pragma once
+// The picture loader of the running program: it opens each picture itself, as the in-process
+// loader does, and has a confined worker process decode it. A worker that dies, misses the
+// deadline or hits its memory cap is ended and that picture fails like any unreadable one; the
+// next picture gets a new worker.
+//
+// Two decodes can be under way at once (the slide's own and the one ahead), so the loader keeps
+// a small set of idle workers and starts another when all are busy.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "decoder/worker_process.h"
+#include "system/picture_loader.h"
+
+namespace decoder {
+
+// Ended workers by cause, for the tests and the benchmarks.
+struct FaultCounts {
+    int died = 0;
+    int deadline = 0;
+    int memoryCap = 0;
+    int protocol = 0;
+};
+
+class WorkerLoader : public ui::PictureLoader {
+  public:
+    explicit WorkerLoader(WorkerSettings settings);
+    ~WorkerLoader() override;
+
+    ui::LoadResult load(const std::string& path, int maxWidth = 0,
+                        int maxHeight = 0) const override;
+    void prepare() override;  // starts the first worker
+
+    // Kills every worker still running, busy ones included: the program is about to exit at
+    // once, and a worker stuck in a decode would not notice.
+    void endAll() const;
+
+    FaultCounts faults() const;
+    int started() const { return started_; }
+    // The process ids of the idle workers (for the tests).
+    std::vector<pid_t> idleWorkers() const;
+
+  private:
+    std::unique_ptr<WorkerProcess> acquire(std::string& error) const;
+    void giveBack(std::unique_ptr<WorkerProcess> worker) const;
+    void sayOnceIfUnconfined(const WorkerProcess& worker) const;
+
+    WorkerSettings settings_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::unique_ptr<WorkerProcess>> idle_;
+    mutable std::set<pid_t> running_;
+    mutable FaultCounts faults_;
+    mutable std::atomic<int> started_{0};
+    mutable std::atomic<bool> toldUnconfined_{false};
+};
+
+}  // namespace decoder

@@ -1,0 +1,149 @@
+#include "decoder/worker_process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "decoder/handover.h"
+#include "decoder/lockdown.h"
+
+extern char** environ;
+
+namespace decoder {
+
+std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settings,
+                                                    std::string& error) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+        error = std::string("no socket for the decoder: ") + std::strerror(errno);
+        return nullptr;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // dup2 onto the fixed number clears close-on-exec there, and only there.
+    posix_spawn_file_actions_adddup2(&actions, ends[1], kWorkerSocketFd);
+    const std::string cap = std::to_string(settings.memoryCapMb);
+    std::vector<char*> argv{const_cast<char*>(settings.program.c_str()),
+                            const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str()),
+                            nullptr};
+    pid_t pid = -1;
+    const int rc =
+        ::posix_spawn(&pid, settings.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    if (rc != 0) {
+        ::close(ends[0]);
+        error = settings.program + ": " + std::strerror(rc);
+        return nullptr;
+    }
+    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, ends[0], settings));
+}
+
+WorkerProcess::WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings)
+    : pid_(pid), startedPid_(pid), socket_(socket), settings_(settings) {}
+
+WorkerProcess::~WorkerProcess() {
+    end();
+}
+
+// The worker holds nothing worth a goodbye: it is killed and reaped, never left a zombie.
+void WorkerProcess::end() {
+    if (pid_ <= 0) {
+        return;
+    }
+    ::close(socket_);
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+bool WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
+    ReplyWaiter& waiter = settings_.waiter ? *settings_.waiter : pollWaiter_;
+    if (!waiter.waitReadable(socket_, settings_.deadline)) {
+        fault_ = WorkerFault::Deadline;
+        return false;
+    }
+    if (receiveMessage(socket_, data, size, fd)) {
+        return true;
+    }
+    // The worker's end closed: learn how it ended. Its exit code tells a memory cap apart.
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    ::close(socket_);
+    const bool capped = WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit;
+    fault_ = capped ? WorkerFault::MemoryCap : WorkerFault::Died;
+    return false;
+}
+
+ui::LoadResult WorkerProcess::fail(WorkerFault fault, const std::string& why) {
+    if (fault_ == WorkerFault::None) {
+        fault_ = fault;
+    }
+    end();
+    return ui::LoadResult{false, {}, why, {}};
+}
+
+ui::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
+    if (!usable()) {
+        return ui::LoadResult{false, {}, "the decoder has ended", {}};
+    }
+    if (!greeted_) {
+        Hello hello;
+        int none = -1;
+        if (!awaitReply(&hello, sizeof(hello), none)) {
+            return fail(WorkerFault::Died, "the decoder did not start");
+        }
+        if (none >= 0) {
+            ::close(none);
+        }
+        greeted_ = true;
+        confined_ = hello.confined == 1;
+        unconfinedReason_ = takeText(hello.reason);
+    }
+    const Request request{maxWidth, maxHeight};
+    if (!sendMessage(socket_, &request, sizeof(request), fd)) {
+        return fail(WorkerFault::Died, "the decoder is gone");
+    }
+    Reply reply;
+    int pixels = -1;
+    if (!awaitReply(&reply, sizeof(reply), pixels)) {
+        return fail(WorkerFault::Died, fault_ == WorkerFault::Deadline
+                                           ? "the decoder took too long"
+                                           : "the decoder ended while reading it");
+    }
+    if (reply.memoryCapHit) {
+        if (pixels >= 0) {
+            ::close(pixels);
+        }
+        return fail(WorkerFault::MemoryCap, "too large to decode");
+    }
+    if (!reply.ok) {
+        if (pixels >= 0) {
+            ::close(pixels);
+        }
+        return ui::LoadResult{false, {}, takeText(reply.error), {}};
+    }
+    QImage image = pixels >= 0 ? mapPixels(pixels, reply) : QImage();
+    if (pixels >= 0) {
+        ::close(pixels);  // the mapping keeps the memory
+    }
+    if (image.isNull() || reply.naturalWidth <= 0 || reply.naturalHeight <= 0) {
+        return fail(WorkerFault::Protocol, "the decoder's answer did not fit");
+    }
+    ui::LoadResult result;
+    result.picture = ui::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
+    return result;
+}
+
+}  // namespace decoder

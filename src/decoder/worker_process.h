@@ -1,0 +1,71 @@
+#pragma once
+// One running decoder worker, seen from the program: started with its socket, asked to decode
+// one open file at a time, and ended when it dies, misses the deadline or hits its memory cap.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "decoder/reply_waiter.h"
+#include "system/picture_loader.h"
+
+namespace decoder {
+
+// The program's limits for one picture. The deadline is far above the slowest picture that
+// decodes (a 70 MP panorama, a 48 MP TIFF) on a slow machine; the cap leaves room for the largest
+// decode allowed (48 MP, twice over while it is converted) beside the plugins' own mappings.
+constexpr std::chrono::milliseconds kDecodeDeadline{10'000};
+constexpr int kMemoryCapMb = 1024;
+
+struct WorkerSettings {
+    std::string program;  // the worker executable
+    std::chrono::milliseconds deadline{0};
+    int memoryCapMb = 0;
+    ReplyWaiter* waiter = nullptr;  // the real poll when none is given
+};
+
+// How a worker came to be ended.
+enum class WorkerFault { None, Died, Deadline, MemoryCap, Protocol };
+
+class WorkerProcess {
+  public:
+    // A started worker, or nothing with the reason in `error`. Returns at once: the worker
+    // loads its plugins while the program goes on.
+    static std::unique_ptr<WorkerProcess> start(const WorkerSettings& settings, std::string& error);
+    ~WorkerProcess();  // ends the worker
+    WorkerProcess(const WorkerProcess&) = delete;
+    WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+    // Decodes the open regular file `fd`. A fault ends the worker and comes back as a failure;
+    // fault() tells which.
+    ui::LoadResult decode(int fd, int maxWidth, int maxHeight);
+
+    bool usable() const { return fault_ == WorkerFault::None; }
+    WorkerFault fault() const { return fault_; }
+    pid_t pid() const { return pid_; }  // -1 once ended
+    pid_t startedPid() const { return startedPid_; }
+    // The worker's greeting, read before its first request.
+    bool greeted() const { return greeted_; }
+    bool confined() const { return confined_; }
+    const std::string& unconfinedReason() const { return unconfinedReason_; }
+
+  private:
+    WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings);
+    bool awaitReply(void* data, std::size_t size, int& fd);
+    ui::LoadResult fail(WorkerFault fault, const std::string& why);
+    void end();
+
+    pid_t pid_;
+    pid_t startedPid_;
+    int socket_;
+    WorkerSettings settings_;
+    PollWaiter pollWaiter_;
+    WorkerFault fault_ = WorkerFault::None;
+    bool greeted_ = false;
+    bool confined_ = false;
+    std::string unconfinedReason_;
+};
+
+}  // namespace decoder

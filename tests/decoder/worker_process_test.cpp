@@ -1,0 +1,152 @@
+// The worker on its own: every format decodes after the lock-down and comes back in shared
+// memory, the lock holds, and a worker that faults is ended and reaped.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/crafted_pictures.h"
+#include "support/temp_tree.h"
+#include "worker_fixture.h"
+
+namespace {
+
+using testing_support::misbehavingWorker;
+
+class WorkerProcessTest : public testing::Test {
+  protected:
+    std::unique_ptr<decoder::WorkerProcess> startWorker() {
+        std::string error;
+        auto worker = decoder::WorkerProcess::start(misbehavingWorker(deadline), error);
+        EXPECT_TRUE(worker) << error;
+        return worker;
+    }
+    ui::LoadResult decode(decoder::WorkerProcess& worker, const std::string& path, int maxW = 0,
+                          int maxH = 0) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path;
+        ui::LoadResult result = worker.decode(fd, maxW, maxH);
+        ::close(fd);
+        return result;
+    }
+
+    TestDeadline deadline;
+    testing_support::TempTree tree;
+};
+
+// Which mapping of this process holds `address`.
+std::string mappingOf(const void* address) {
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        uintptr_t from = 0;
+        uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream in(line);
+        in >> std::hex >> from >> dash >> to;
+        if (at >= from && at < to) {
+            return line;
+        }
+    }
+    return {};
+}
+
+TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
+    const QImage source = crafted::twoTone(40, 30);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a.jpg", crafted::encoded(source, "JPG", 95)}, {"a.gif", crafted::gif(source)},
+        {"a.bmp", crafted::encoded(source, "BMP")},     {"a.tif", crafted::encoded(source, "TIFF")},
+        {"a.tga", crafted::targa(source, true, true)},  {"a.pic", crafted::softimagePic(source)},
+    };
+    auto worker = startWorker();
+    for (const Case& c : cases) {
+        const ui::LoadResult result = decode(*worker, tree.file(c.name, c.bytes));
+        ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
+        const QImage& image = result.picture.image();
+        EXPECT_EQ(image.size(), QSize(40, 30)) << c.name;
+        EXPECT_EQ(result.picture.naturalWidth(), 40) << c.name;
+        EXPECT_GT(qRed(image.pixel(5, 5)), qBlue(image.pixel(5, 5))) << c.name << " upright";
+        // No copy on this side: the pixels are the worker's memfd, mapped.
+        EXPECT_NE(mappingOf(image.constBits()).find("memfd:lumora-pixels"), std::string::npos)
+            << c.name;
+    }
+    EXPECT_TRUE(worker->confined()) << worker->unconfinedReason();
+    EXPECT_TRUE(worker->usable());
+}
+
+TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
+    const QImage source = crafted::twoTone(400, 200);
+    auto worker = startWorker();
+    for (const char* format : {"JPG", "BMP"}) {
+        const ui::LoadResult result = decode(
+            *worker, tree.file(std::string("big.") + format, crafted::encoded(source, format)), 100,
+            100);
+        ASSERT_TRUE(result.ok) << format << ": " << result.error;
+        EXPECT_EQ(result.picture.image().size(), QSize(100, 50)) << format;
+        EXPECT_EQ(result.picture.naturalWidth(), 400) << format;
+    }
+}
+
+// The lock: after it, the worker can open no file and make no socket.
+TEST_F(WorkerProcessTest, LockedDownWorkerIsRefusedAFileAndASocket) {
+    auto worker = startWorker();
+    const ui::LoadResult result = decode(*worker, tree.file("probe.jpg", "PROBE"));
+    if (!worker->confined()) {
+        GTEST_SKIP() << "this kernel refused the lock-down: " << worker->unconfinedReason();
+    }
+    EXPECT_EQ(result.error, "open:EPERM socket:EPERM");
+    EXPECT_TRUE(worker->usable()) << "a refused call is an error, not the end of the worker";
+}
+
+TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
+    struct Case {
+        const char* content;
+        decoder::WorkerFault fault;
+        bool passDeadline;
+    };
+    for (const Case& c : {Case{"CRASH", decoder::WorkerFault::Died, false},
+                          Case{"HANG", decoder::WorkerFault::Deadline, true},
+                          Case{"ALLOC", decoder::WorkerFault::MemoryCap, false}}) {
+        auto worker = startWorker();
+        ASSERT_TRUE(
+            decode(*worker, tree.file("warm.bmp", crafted::encoded(crafted::twoTone(4, 4), "BMP")))
+                .ok);
+        const pid_t pid = worker->pid();
+        if (c.passDeadline) {
+            deadline.passDeadline();
+        }
+        const ui::LoadResult result = decode(*worker, tree.file("bad.jpg", c.content));
+        EXPECT_FALSE(result.ok) << c.content;
+        EXPECT_EQ(worker->fault(), c.fault) << c.content;
+        EXPECT_TRUE(testing_support::processGone(pid)) << c.content;
+        EXPECT_FALSE(decode(*worker, tree.path("warm.bmp")).ok)
+            << "an ended worker decodes no more";
+    }
+}
+
+// The program exits at once on Esc; a worker stuck in a decode must not outlive it.
+TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
+    TestDeadline deadline;
+    const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    testing_support::TempTree tree;
+    const std::string hang = tree.file("hang.jpg", "HANG");
+    ui::LoadResult result;
+    std::thread slide([&] { result = loader.load(hang); });
+    while (loader.started() == 0) {
+        std::this_thread::yield();
+    }
+    loader.endAll();
+    slide.join();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(loader.faults().died, 1);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// A decoder worker that crashes, hangs or outgrows its memory, seen through the real slide tick
+// on the manual clock: that picture gets the unreadable notice and the double advance, its worker
+// is ended, and the next tick shows the next picture from a new worker. The same holds when the
+// fault happens while the picture is decoded ahead, and the fault is not met twice.
+#include <gtest/gtest.h>
+
+#include "slideshow/frm_main.h"
+#include "slideshow/slideshow_fixture.h"
+#include "worker_fixture.h"
+
+namespace {
+
+class WorkerSlideTickTest : public testing_support::SlideshowTest {
+  protected:
+    ~WorkerSlideTickTest() override {
+        window.reset();  // its prefetcher may still be inside the loader
+        testing_support::TestPlatform::flushDeletes();
+    }
+    slideshow::FrmMain& openOnWorkers() {
+        window = slideshow::FrmMain::create(
+            ui::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd}, host, 1000);
+        window->show();
+        return *window;
+    }
+    // Pictures p0..p4 in a folder of their own, told apart by width; `bad` holds `content`.
+    std::string fivePictures(const std::string& folder, int bad, const std::string& content) {
+        host.folder = tree.folder(folder);
+        std::string badPath;
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = folder + "/p" + std::to_string(i) + ".jpg";
+            if (i == bad) {
+                badPath = tree.file(name, content);
+            } else {
+                tree.picture(name, widthOf(i), 20);
+            }
+        }
+        return badPath;
+    }
+    static int widthOf(int index) { return 30 + index; }
+    int shownWidth() const { return window->imgPictures.picture().naturalWidth(); }
+    void nextTick() {
+        window->prefetcher.waitIdle();
+        after(1000);
+    }
+
+    TestDeadline deadline;
+    decoder::WorkerLoader loader{testing_support::misbehavingWorker(deadline)};
+};
+
+TEST_F(WorkerSlideTickTest, FaultyDecodeGivesTheNoticeAndTheNextTickWorks) {
+    struct Case {
+        const char* content;
+        int decoder::FaultCounts::*count;
+        bool hangs;
+    };
+    const Case cases[] = {{"CRASH", &decoder::FaultCounts::died, false},
+                          {"HANG", &decoder::FaultCounts::deadline, true},
+                          {"ALLOC", &decoder::FaultCounts::memoryCap, false}};
+    for (const Case& c : cases) {
+        // Position 0 is loaded by the tick itself; position 1 is decoded ahead.
+        for (int bad : {0, 1}) {
+            const std::string label = c.content + std::to_string(bad);
+            const std::string badPath = fivePictures(label, bad, c.content);
+            const decoder::FaultCounts before = loader.faults();
+            openOnWorkers();  // starts the worker that every decode below goes to first
+            const std::vector<pid_t> workers = loader.idleWorkers();
+            ASSERT_EQ(workers.size(), 1u) << label;
+            if (bad == 1) {
+                after(1000);
+                ASSERT_EQ(shownWidth(), widthOf(0)) << label;
+            }
+            if (c.hangs) {
+                deadline.passDeadline();
+            }
+
+            if (bad == 1) {
+                window->prefetcher.waitIdle();  // the fault happens here, ahead of the tick
+            }
+            after(1000);
+            EXPECT_EQ(window->lblTimer.caption(), badPath + " was unreadable!") << label;
+            EXPECT_TRUE(window->lblTimer.visible()) << label;
+            EXPECT_TRUE(window->imgPictures.picture().empty()) << label;
+            EXPECT_EQ(window->slideIndex, bad + 2) << label << ": the double advance";
+            EXPECT_EQ(loader.faults().*c.count, before.*c.count + 1) << label << ": once";
+            EXPECT_TRUE(testing_support::processGone(workers.front())) << label;
+
+            nextTick();
+            EXPECT_EQ(shownWidth(), widthOf(bad + 2)) << label << ": the next tick works";
+            EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: " + std::to_string(bad + 3))
+                << label;
+
+            window->unload();
+            window.reset();
+            testing_support::TestPlatform::flushDeletes();
+        }
+    }
+}
+
+}  // namespace
