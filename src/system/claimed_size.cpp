@@ -1,5 +1,9 @@
 #include "system/claimed_size.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+
 namespace ui {
 namespace {
 
@@ -80,11 +84,56 @@ int64_t minimumEncodedBytes(std::span<const unsigned char> head) {
     return minimumTga(head);
 }
 
-int64_t gifScreenPixels(std::span<const unsigned char> head) {
-    if (head.size() < 10 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') {
+namespace {
+
+// The first image descriptor's left, top, width and height: after the header, the global colour
+// table and any extension blocks. Nothing when `head` ends before it.
+std::optional<std::array<int, 4>> firstGifFrame(std::span<const unsigned char> head) {
+    std::size_t at = 13;
+    if ((head[10] & 0x80) != 0) {
+        at += std::size_t{3} << ((head[10] & 7) + 1);
+    }
+    while (at < head.size()) {
+        if (head[at] == 0x2c) {
+            if (at + 9 > head.size()) {
+                return std::nullopt;
+            }
+            return std::array<int, 4>{little16(head, at + 1), little16(head, at + 3),
+                                      little16(head, at + 5), little16(head, at + 7)};
+        }
+        if (head[at] != 0x21 || at + 2 >= head.size()) {
+            return std::nullopt;
+        }
+        at += 2;  // the introducer and the label, then sub-blocks up to an empty one
+        while (at < head.size() && head[at] != 0) {
+            at += std::size_t{head[at]} + 1;
+        }
+        ++at;
+    }
+    return std::nullopt;
+}
+
+// One side of the canvas, as the reader settles it from the screen and the first frame.
+int64_t canvasSide(int screen, int frameStart, int frameLength) {
+    constexpr int kBelievable = 16384;
+    const bool ridiculous = screen / 10 > std::max(frameLength, kBelievable);
+    return screen <= 0 || ridiculous ? int64_t{frameStart} + frameLength : screen;
+}
+
+}  // namespace
+
+int64_t gifCanvasPixels(std::span<const unsigned char> head) {
+    if (head.size() < 13 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') {
         return 0;
     }
-    return int64_t{little16(head, 6)} * little16(head, 8);
+    const int width = little16(head, 6);
+    const int height = little16(head, 8);
+    const auto frame = firstGifFrame(head);
+    if (!frame) {
+        return int64_t{width} * height;
+    }
+    const auto [left, top, frameWidth, frameHeight] = *frame;
+    return canvasSide(width, left, frameWidth) * canvasSide(height, top, frameHeight);
 }
 
 }  // namespace ui

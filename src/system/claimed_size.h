@@ -15,8 +15,11 @@ namespace ui {
 constexpr std::size_t kClaimHeadBytes = 160;
 int64_t minimumEncodedBytes(std::span<const unsigned char> head);
 
-// A GIF's logical screen in pixels (0 when `head` is no GIF): its reader allocates the whole
-// screen, whatever size its first frame reports.
-int64_t gifScreenPixels(std::span<const unsigned char> head);
+// The canvas a GIF's reader allocates, in pixels (0 when `head` is no GIF): the logical screen,
+// except that a side given as 0, or more than ten times the first frame's and over 163840, is
+// taken from the first frame's far edge instead. Without the first frame in `head`, the logical
+// screen alone. `head` holds the file's first bytes, up to kGifHeadBytes of them.
+constexpr std::size_t kGifHeadBytes = 64 * 1024;
+int64_t gifCanvasPixels(std::span<const unsigned char> head);
 
 }  // namespace ui

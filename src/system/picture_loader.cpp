@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "system/claimed_size.h"
 #include "system/decode_plan.h"
@@ -139,8 +140,13 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
-    if (gifScreenPixels(whole) > kFullDecodePixelLimit) {
-        return failure(kTooLarge);
+    if (whole.size() >= 3 && whole[0] == 'G' && whole[1] == 'I' && whole[2] == 'F') {
+        std::vector<unsigned char> gifHead(kGifHeadBytes);
+        const ssize_t read = ::pread(fd, gifHead.data(), gifHead.size(), 0);
+        gifHead.resize(read > 0 ? static_cast<size_t>(read) : 0);
+        if (gifCanvasPixels(gifHead) > kFullDecodePixelLimit) {
+            return failure(kTooLarge);
+        }
     }
     if (hasQtMagic(start)) {
         return loadWithQt(fd, maxWidth, maxHeight);
