@@ -122,8 +122,12 @@ int64_t canvasSide(int screen, int frameStart, int frameLength) {
 
 }  // namespace
 
+bool isGif(std::span<const unsigned char> head) {
+    return head.size() >= 3 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F';
+}
+
 int64_t gifCanvasPixels(std::span<const unsigned char> head) {
-    if (head.size() < 13 || head[0] != 'G' || head[1] != 'I' || head[2] != 'F') {
+    if (head.size() < 13 || !isGif(head)) {
         return 0;
     }
     const int width = little16(head, 6);

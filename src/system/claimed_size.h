@@ -20,6 +20,7 @@ int64_t minimumEncodedBytes(std::span<const unsigned char> head);
 // taken from the first frame's far edge instead. Without the first frame in `head`, the logical
 // screen alone. `head` holds the file's first bytes, up to kGifHeadBytes of them.
 constexpr std::size_t kGifHeadBytes = 64 * 1024;
+bool isGif(std::span<const unsigned char> head);
 int64_t gifCanvasPixels(std::span<const unsigned char> head);
 
 }  // namespace ui

@@ -140,7 +140,7 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
-    if (whole.size() >= 3 && whole[0] == 'G' && whole[1] == 'I' && whole[2] == 'F') {
+    if (isGif(whole)) {
         std::vector<unsigned char> gifHead(kGifHeadBytes);
         const ssize_t read = ::pread(fd, gifHead.data(), gifHead.size(), 0);
         gifHead.resize(read > 0 ? static_cast<size_t>(read) : 0);
