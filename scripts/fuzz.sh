@@ -4,9 +4,8 @@
 #   scripts/fuzz.sh [seconds]   runs each target that long (default 60) from its seeds and the
 #                               corpus it has grown so far, then replays tests/data/fuzz/
 #   scripts/fuzz.sh 0           only replays tests/data/fuzz/
-# An input that crashes, takes over 3 s or asks for more than 256 MB at once (the largest
-# decode the program allows, 48 MP, takes 192 MB) is a finding: it lands in
-# build-fuzz/findings/<family>/ and the run fails.
+# A finding (see scripts/fuzz-setup.sh for the limits) lands in build-fuzz/findings/<family>/
+# and the run fails.
 # Each target's executions and findings are appended to build-fuzz/campaign.log.
 # With LUMORA_FUZZ_NEW_FINDINGS=report (as CI runs it) a finding of the timed run is printed and
 # kept but does not fail the run: a few seconds of random search are no verdict on the change
@@ -14,23 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-families=(jpeg gif bmp tiff tga_pic)
-
-bash scripts/install-deps.sh
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_FUZZ=ON \
-  -DLUMORA_BENCH=OFF -DBUILD_TESTING=OFF \
-  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
-targets=(lumora-fuzz-seeds)
-for f in "${families[@]}"; do targets+=("lumora_fuzz_$f"); done
-cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
-
-export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-limits=(-timeout=3 -malloc_limit_mb=256 -rss_limit_mb=1024 -max_len=65536)
-seeds=build-fuzz/seeds
-rm -rf "$seeds"
-build-fuzz/bin/lumora-fuzz-seeds "$seeds"
+source scripts/fuzz-setup.sh
 
 failed=0
 for f in "${families[@]}"; do

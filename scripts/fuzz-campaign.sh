@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A long fuzzing campaign: every target at once, at the lowest CPU priority, each until it has had
+# the given CPU time, however long that takes on a machine that is doing other work.
+#   scripts/fuzz-campaign.sh [cpu-seconds]   default 3600 per target
+# The budget is CPU time, not wall time, so the campaign can share the machine (and be paused
+# with SIGSTOP while something is being measured). For the same reason a wall-clock timeout means
+# little here: the run uses 30 s, and a timeout it finds counts only if the input, replayed
+# alone, also passes the 3 s limit of scripts/fuzz.sh. A target that stops at a finding starts
+# again on the corpus it has grown. Per target, the CPU time, executions and findings of all its
+# runs are summed in build-fuzz/campaign.log; findings stay in build-fuzz/findings/<family>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+budget=${1:-3600}
+source scripts/fuzz-setup.sh
+ticks=$(getconf CLK_TCK)
+
+# CPU seconds the running process has used so far (all its threads).
+cpu_of() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo $(((fields[11] + fields[12]) / ticks))
+}
+
+# CPU seconds of every child this shell has reaped (the finished runs), from `times`, run in
+# this shell itself: a subshell starts counting from zero.
+reaped_cpu() {
+  local user system
+  times >"$times_file"
+  { read -r _; read -r user system; } <"$times_file"
+  reaped=$(($(seconds_of "$user") + $(seconds_of "$system")))
+}
+seconds_of() { # 1m2.345s -> 62
+  local t=${1%s}
+  local s=${t#*m}
+  echo $((${t%%m*} * 60 + ${s%%.*}))
+}
+
+campaign_target() {
+  local f=$1 fuzzer=build-fuzz/bin/lumora_fuzz_$1
+  local corpus=build-fuzz/corpus/$f findings=build-fuzz/findings/$f
+  local run=0 executions=0 kept=0 dropped=0 used=0 reaped=0 pid status log units artifact
+  local times_file=build-fuzz/campaign-$f.times
+  mkdir -p "$corpus" "$findings/not-reproduced"
+  while [ "$used" -lt "$budget" ]; do
+    run=$((run + 1))
+    log=build-fuzz/campaign-$f-$run.log
+    nice -n 19 "$fuzzer" "${limits[@]}" -timeout=30 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" "$seeds/$f" >"$log" 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+      reaped_cpu
+      if [ $((reaped + $(cpu_of "$pid"))) -ge "$budget" ]; then kill -INT "$pid" || true; fi
+      sleep 5
+    done
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    reaped_cpu
+    used=$reaped
+    units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    executions=$((executions + ${units:-0}))
+    artifact=$(sed -n 's/^artifact_prefix=.*; Test unit written to //p' "$log" | tail -1)
+    [ "$status" -ne 72 ] && [ -n "$artifact" ] || continue
+    if grep -q 'ALARM: working on the last Unit' "$log" &&
+      "$fuzzer" "${limits[@]}" "$artifact" >"$log.replay" 2>&1; then
+      mv "$artifact" "$findings/not-reproduced/"
+      dropped=$((dropped + 1))
+    else
+      kept=$((kept + 1))
+      echo "finding in $f: $artifact (see $log)"
+    fi
+  done
+  echo "$(date -u +%FT%TZ) $f campaign cpu_seconds=$used executions=$executions" \
+    "findings=$kept timeouts_not_reproduced_alone=$dropped runs=$run" \
+    "corpus=$(ls "$corpus" | wc -l)" | tee -a build-fuzz/campaign.log
+}
+
+for f in "${families[@]}"; do campaign_target "$f" & done
+wait
