@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "slideshow/decimal_text.h"
+#include "system/events.h"
 
 namespace slideshow {
 namespace {
@@ -19,6 +20,14 @@ std::string progressCaption(int16_t slideIndex) {
 std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
                                          int firstDelayMs, FitRule fit) {
     std::shared_ptr<FrmMain> window(new FrmMain(platform, host, firstDelayMs, std::move(fit)));
+    // A slide that stopped waiting finishes when its picture arrives, on the window's thread.
+    window->prefetcher.onFinished([weak = std::weak_ptr<FrmMain>(window)] {
+        ui::postToWindowThread([weak] {
+            if (const std::shared_ptr<FrmMain> alive = weak.lock()) {
+                alive->slideDecoded();
+            }
+        });
+    });
     window->Form_Load();
     return window;
 }
@@ -90,6 +99,7 @@ void FrmMain::unload() {
         return;
     }
     loaded_ = false;
+    pendingSlide_.reset();
     prefetcher.cancel();
     Timer1.setEnabled(false);
     skipTimer.setEnabled(false);

@@ -4,9 +4,11 @@
 // and the show's state; the slide tick, the one-second timers, the keys and the remaining-time
 // estimate all work on them.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/string_list.h"
@@ -21,6 +23,12 @@
 #include "ui/window.h"
 
 namespace slideshow {
+
+// The longest a slide holds up the window for its picture. A 24 MP photo or a 70 MP panorama
+// decodes well within it; a picture that takes longer (the largest the loader allows in a format
+// that cannot be decoded reduced, or a decoder that hangs until its deadline) is shown when it
+// arrives, or given its notice then, while the keys keep working.
+constexpr std::chrono::milliseconds kDecodePatience{500};
 
 class FrmMain : public std::enable_shared_from_this<FrmMain> {
   public:
@@ -78,6 +86,8 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void wireHandlers();
     bool refillPlaylist();
     void showPicture();
+    void finishSlide(const std::string& entry, ui::LoadResult loaded);
+    void slideDecoded();
     void prefetchNext();
     void showUnreadableNotice(const std::string& entry);
     void showFallbackDisplay();
@@ -107,8 +117,13 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     FitRule fit_;
     StatusLabel status_{lblTimer, platform_.screen};  // lblTimer's captions
     bool loaded_ = true;
+    // The entry whose decode outlasted the slide's patience: the slide finishes when it arrives.
+    std::optional<std::string> pendingSlide_;
 
   public:
+    // How long a slide waits on its picture before it lets the window go on and finishes when the
+    // picture arrives (tests set it).
+    std::chrono::milliseconds decodePatience = kDecodePatience;
     // Decodes the picture at slideIndex while the current one is on screen. Declared last so that
     // its worker stops before anything else of the window goes.
     ui::PicturePrefetcher prefetcher;

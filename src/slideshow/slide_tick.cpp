@@ -55,14 +55,40 @@ bool FrmMain::refillPlaylist() {
     return false;
 }
 
+// The picture comes from the decode ahead, or is decoded now; one that takes longer than the
+// slide's patience finishes the slide when it arrives (slideDecoded), the picture hidden meanwhile.
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
     const ui::Screen& screen = platform_.screen;
-    const int maxWidth = screen.toDevicePixels(screen.widthTwips);
-    const int maxHeight = screen.toDevicePixels(screen.heightTwips);
-    std::optional<ui::LoadResult> ready = prefetcher.take(entry, maxWidth, maxHeight);
-    ui::LoadResult loaded =
-        ready ? std::move(*ready) : platform_.loader.load(entry, maxWidth, maxHeight);
+    ui::PicturePrefetcher::SlidePicture got =
+        prefetcher.forSlide(entry, screen.toDevicePixels(screen.widthTwips),
+                            screen.toDevicePixels(screen.heightTwips), decodePatience);
+    if (got.pending) {
+        pendingSlide_ = entry;
+        return;
+    }
+    pendingSlide_.reset();
+    finishSlide(entry, std::move(got.result));
+}
+
+void FrmMain::slideDecoded() {
+    if (!loaded_ || !pendingSlide_) {
+        return;
+    }
+    auto keep = shared_from_this();
+    const ui::Screen& screen = platform_.screen;
+    ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(
+        *pendingSlide_, screen.toDevicePixels(screen.widthTwips),
+        screen.toDevicePixels(screen.heightTwips), std::chrono::milliseconds(0));
+    if (got.pending) {
+        return;
+    }
+    const std::string entry = *pendingSlide_;
+    pendingSlide_.reset();
+    finishSlide(entry, std::move(got.result));
+}
+
+void FrmMain::finishSlide(const std::string& entry, ui::LoadResult loaded) {
     if (!loaded.ok) {
         showUnreadableNotice(entry);
     }
@@ -78,7 +104,9 @@ void FrmMain::showPicture() {
 }
 
 // The next tick shows slideIndex, or starts over from the first entry past the end.
+// A skip key moves the show on: a slide still waiting for its picture no longer does.
 void FrmMain::prefetchNext() {
+    pendingSlide_.reset();
     if (!loaded_) {
         return;
     }

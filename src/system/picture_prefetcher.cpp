@@ -39,40 +39,73 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
         queued_.reset();
         target_.reset();
         if (!path.empty() && enabled_) {
-            target_ = request;
-            queued_ = std::move(request);
-            if (!worker_.joinable()) {
-                worker_ = std::thread([this] { run(); });
-            }
+            queueLocked(std::move(request), false);
         }
     }
     changed_.notify_all();
 }
 
-std::optional<LoadResult> PicturePrefetcher::take(const std::string& path, int maxWidth,
-                                                  int maxHeight) {
-    const Request request{path, maxWidth, maxHeight};
-    std::optional<LoadResult> taken;
-    {
-        std::unique_lock lock(mutex_);
-        if (queued_ == request) {
-            queued_.reset();  // not started: loading it here is as quick as waiting
-            target_.reset();
-            return std::nullopt;
-        }
-        changed_.wait(lock, [&] { return working_ != request; });
-        if (heldFor_ != request) {
-            return std::nullopt;
-        }
-        taken = std::move(held_);
-        held_ = {};
-        heldFor_.reset();
+void PicturePrefetcher::queueLocked(Request request, bool forSlide) {
+    target_ = request;
+    queued_ = std::move(request);
+    queuedForSlide_ = forSlide;
+    if (!worker_.joinable()) {
+        worker_ = std::thread([this] { run(); });
     }
-    const std::optional<FileStamp> now = FileStamp::of(path);
-    if (!now || *now != taken->stamp) {
-        return std::nullopt;  // replaced or rewritten since it was decoded
-    }
+}
+
+LoadResult PicturePrefetcher::takeHeldLocked() {
+    LoadResult taken = std::move(held_);
+    held_ = {};
+    heldFor_.reset();
     return taken;
+}
+
+void PicturePrefetcher::onFinished(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    finished_ = std::move(callback);
+}
+
+PicturePrefetcher::SlidePicture PicturePrefetcher::forSlide(const std::string& path, int maxWidth,
+                                                            int maxHeight,
+                                                            std::chrono::milliseconds patience) {
+    const Request request{path, maxWidth, maxHeight};
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        const bool underWay = working_ == request || queued_ == request;
+        if (heldFor_ != request && !underWay) {
+            LoadResult dropped = takeHeldLocked();  // another picture's: freed outside the lock
+            queued_.reset();
+            queueLocked(request, true);
+            lock.unlock();
+            changed_.notify_all();
+            dropped = {};
+            lock.lock();
+        } else {
+            target_ = request;
+        }
+        const bool done = changed_.wait_for(lock, patience, [&] {
+            return stopping_ || (working_ != request && queued_ != request);
+        });
+        if (!done) {
+            return {true, {}};
+        }
+        if (heldFor_ != request) {
+            return {true, {}};  // stopping: nobody will ask again
+        }
+        const bool readAtTick = heldForSlide_;
+        SlidePicture got{false, takeHeldLocked()};
+        lock.unlock();
+        if (readAtTick) {
+            return got;
+        }
+        const std::optional<FileStamp> now = FileStamp::of(path);
+        if (now && *now == got.result.stamp && got.result.stamp != FileStamp{}) {
+            return got;
+        }
+        got = {};  // replaced or rewritten since it was decoded ahead: decode it again now
+        lock.lock();
+    }
 }
 
 void PicturePrefetcher::waitIdle() {
@@ -88,18 +121,26 @@ void PicturePrefetcher::run() {
             return;
         }
         working_ = std::move(queued_);
+        workingForSlide_ = queuedForSlide_;
         queued_.reset();
         lock.unlock();
         LoadResult result = loader_.load(working_->path, working_->maxWidth, working_->maxHeight);
         lock.lock();
-        // Kept only when it is still the picture wanted next and its file was read.
-        const bool fileRead = result.stamp != FileStamp{};
-        if (fileRead && target_ == working_ && !stopping_) {
+        // Kept only when it is still the picture wanted next.
+        const bool kept = target_ == working_ && !stopping_;
+        if (kept) {
             heldFor_ = std::move(working_);
+            heldForSlide_ = workingForSlide_;
             held_ = std::move(result);
         } else {
             lock.unlock();
             result = {};  // freed outside the lock
+            lock.lock();
+        }
+        if (kept && finished_) {  // told before waitIdle() can return
+            const std::function<void()> finished = finished_;
+            lock.unlock();
+            finished();
             lock.lock();
         }
         working_.reset();

@@ -1,13 +1,16 @@
 #pragma once
-// Decodes the picture the next slide will show on a worker thread while the current one is on
-// screen, so the slide itself only swaps pictures. Holds at most one decoded picture ahead.
+// Decodes pictures on a worker thread: the one the next slide will show while the current one is
+// on screen, so the slide itself only swaps pictures, and the slide's own when it was not decoded
+// ahead, so the window never waits on a decoder longer than it chooses to. Holds at most one
+// decoded picture.
 //
 // The worker only runs the picture loader, which touches no widget; results come back as plain
-// data. A decode that failed is kept like a picture when the file was read (the slide reports it
-// at its own time, without paying a stalled decode twice); one whose file could not be opened is
-// not: the slide opens it again itself.
+// data. A decode that failed is kept like a picture (the slide reports it at its own time,
+// without paying a stalled decode twice).
 
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,13 +27,22 @@ class PicturePrefetcher {
     PicturePrefetcher(const PicturePrefetcher&) = delete;
     PicturePrefetcher& operator=(const PicturePrefetcher&) = delete;
 
-    // Starts decoding `path` at the given bounds, dropping whatever was held or queued for
-    // another picture. Empty text only drops.
+    // Starts decoding `path` ahead at the given bounds, dropping whatever was held or queued
+    // for another picture. Empty text only drops.
     void prefetch(const std::string& path, int maxWidth, int maxHeight);
-    // The decoded picture for exactly this request when its file is unchanged since it was
-    // read; waits when that decode is under way. Nothing otherwise: the caller loads it itself.
-    std::optional<LoadResult> take(const std::string& path, int maxWidth, int maxHeight);
     void cancel() { prefetch({}, 0, 0); }
+
+    // The slide's own picture: the one decoded ahead while its file is unchanged, else decoded
+    // now (whether or not decoding ahead is enabled). Waits at most `patience`; a decode still
+    // under way then comes back pending, and the finished callback tells when to ask again.
+    struct SlidePicture {
+        bool pending = false;
+        LoadResult result;
+    };
+    SlidePicture forSlide(const std::string& path, int maxWidth, int maxHeight,
+                          std::chrono::milliseconds patience);
+    // Called on the worker thread each time a decode has finished and is held.
+    void onFinished(std::function<void()> callback);
 
     // Returns once the worker has nothing left to do (for tests and benchmarks).
     void waitIdle();
@@ -45,6 +57,8 @@ class PicturePrefetcher {
         bool operator==(const Request&) const = default;
     };
     void run();
+    void queueLocked(Request request, bool forSlide);
+    LoadResult takeHeldLocked();
 
     const PictureLoader& loader_;
     bool enabled_ = true;
@@ -55,6 +69,11 @@ class PicturePrefetcher {
     std::optional<Request> working_;
     std::optional<Request> heldFor_;
     LoadResult held_;
+    // Asked for by the slide itself: read at its tick, so used without a look at its stamp.
+    bool queuedForSlide_ = false;
+    bool workingForSlide_ = false;
+    bool heldForSlide_ = false;
+    std::function<void()> finished_;
     bool stopping_ = false;
     std::thread worker_;  // started with the first request
 };

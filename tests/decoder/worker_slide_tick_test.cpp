@@ -6,6 +6,7 @@
 
 #include "slideshow/frm_main.h"
 #include "slideshow/slideshow_fixture.h"
+#include "system/events.h"
 #include "worker_fixture.h"
 
 namespace {
@@ -94,6 +95,32 @@ TEST_F(WorkerSlideTickTest, FaultyDecodeGivesTheNoticeAndTheNextTickWorks) {
             testing_support::TestPlatform::flushDeletes();
         }
     }
+}
+
+// A hanging decoder no longer holds up the window until its deadline: the tick returns with the
+// captions written and the picture hidden, a tick meanwhile starts no second decode, and the
+// slide gets its notice and the double advance when the deadline ends the worker.
+TEST_F(WorkerSlideTickTest, HangingDecodeLeavesTheWindowFreeUntilItsDeadline) {
+    const std::string badPath = fivePictures("pending", 0, "HANG");
+    openOnWorkers();
+    window->decodePatience = std::chrono::milliseconds(0);
+    const int started = loader.started();
+    after(1000);  // back while the worker hangs
+    EXPECT_EQ(window->slideIndex, 0);
+    EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1");
+    EXPECT_FALSE(window->imgPictures.visible());
+    after(1000);
+    EXPECT_EQ(window->slideIndex, 0);
+    EXPECT_EQ(loader.started(), started) << "the same decode is waited for";
+
+    deadline.passDeadline();
+    window->prefetcher.waitIdle();
+    ui::runPendingEvents();
+    EXPECT_EQ(window->lblTimer.caption(), badPath + " was unreadable!");
+    EXPECT_EQ(window->slideIndex, 2);
+    EXPECT_EQ(loader.faults().deadline, 1);
+    nextTick();
+    EXPECT_EQ(shownWidth(), widthOf(2));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "slideshow/slideshow_fixture.h"
 #include "support/recording_loader.h"
 #include "support/without_root_rights.h"
+#include "system/events.h"
 #include "system/keys.h"
 
 namespace {
@@ -41,10 +42,22 @@ class SlidePrefetchTest : public testing_support::SlideshowTest {
         after(window->Timer1.interval());
     }
     int shownWidth() const { return window->imgPictures.picture().naturalWidth(); }
+    // Loads of picture `index` since the last nextTick(): 0 when the tick used the one decoded
+    // ahead.
+    int loadsOf(int index) const {
+        const std::string name = "/p" + std::to_string(index) + ".jpg";
+        int count = 0;
+        for (const auto& load : loader.loads()) {
+            count += load.path.size() > name.size() &&
+                     load.path.compare(load.path.size() - name.size(), name.size(), name) == 0;
+        }
+        return count;
+    }
+    // The window's own thread never decodes (its load step asks for the empty first entry).
     std::vector<RecordingLoader::Load> loadsOnTestThread() const {
         std::vector<RecordingLoader::Load> loads;
         for (const auto& load : loader.loads()) {
-            if (load.onTestThread) {
+            if (load.onTestThread && !load.path.empty()) {
                 loads.push_back(load);
             }
         }
@@ -62,6 +75,7 @@ TEST_F(SlidePrefetchTest, TickShowsThePictureDecodedAhead) {
     for (int i = 1; i < 4; ++i) {
         nextTick();
         EXPECT_EQ(shownWidth(), widthOf(i));
+        EXPECT_EQ(loadsOf(i), 0) << "picture " << i;
         EXPECT_TRUE(loadsOnTestThread().empty()) << "picture " << i;
     }
 }
@@ -82,7 +96,7 @@ TEST_F(SlidePrefetchTest, SkipKeysRetargetTheDecode) {
         }
         nextTick();
         EXPECT_EQ(shownWidth(), widthOf(c.shown)) << "case shown " << c.shown;
-        EXPECT_TRUE(loadsOnTestThread().empty()) << "case shown " << c.shown;
+        EXPECT_EQ(loadsOf(c.shown), 0) << "case shown " << c.shown;
         window->unload();
         window.reset();
         testing_support::TestPlatform::flushDeletes();
@@ -97,7 +111,8 @@ TEST_F(SlidePrefetchTest, PictureChangedSinceItsDecodeIsLoadedAgain) {
     picture("p1.jpg", 77);  // replaced in place after the worker read it
     nextTick();
     EXPECT_EQ(shownWidth(), 77);
-    ASSERT_EQ(loadsOnTestThread().size(), 1u);
+    EXPECT_EQ(loadsOf(1), 1);
+    EXPECT_TRUE(loadsOnTestThread().empty());
 }
 
 // The file is opened again at the tick: one made unreadable since its decode gives the notice,
@@ -155,6 +170,42 @@ TEST_F(SlidePrefetchTest, UnreadablePictureGivesItsNoticeAtItsOwnTick) {
 
     nextTick();
     EXPECT_EQ(window->lblTimer.caption(), bad + " was unreadable!");
+}
+
+// A picture that takes longer than the slide's patience does not hold up the window: the slide
+// finishes when it arrives. A skip key meanwhile moves the show on without it.
+TEST_F(SlidePrefetchTest, SlowPictureIsShownWhenItArrivesUnlessASkipKeyMovedOn) {
+    for (bool skipped : {false, true}) {
+        fourPictures(skipped ? "skipped" : "waited");
+        openRecorded();
+        window->decodePatience = std::chrono::milliseconds(0);
+        loader.hold();
+        after(1000);
+        EXPECT_FALSE(window->imgPictures.visible()) << skipped;
+        EXPECT_EQ(window->slideIndex, 0) << skipped;
+        EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1") << skipped;
+        if (skipped) {
+            window->Form_KeyDown(ui::key::Right, 0);
+        }
+        loader.release();
+        window->prefetcher.waitIdle();
+        ui::runPendingEvents();
+        if (skipped) {
+            EXPECT_TRUE(window->imgPictures.picture().empty());
+            EXPECT_EQ(window->slideIndex, 1);
+            nextTick();
+            EXPECT_EQ(shownWidth(), widthOf(1));
+        } else {
+            EXPECT_TRUE(window->imgPictures.visible());
+            EXPECT_EQ(shownWidth(), widthOf(0));
+            EXPECT_EQ(window->slideIndex, 1);
+        }
+        EXPECT_TRUE(loadsOnTestThread().empty()) << skipped;
+        window->unload();
+        window.reset();
+        testing_support::TestPlatform::flushDeletes();
+        loader.clear();
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The prefetcher on its own: one picture held ahead, taken only for the same request and an
-// unchanged file, and a decode under way waited for rather than repeated.
+// The prefetcher on its own: one picture held ahead, given to the slide only for the same request
+// and an unchanged file, else decoded for it then; a decode under way waited for rather than
+// repeated, and the slide's wait bounded by its patience.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "support/recording_loader.h"
@@ -10,16 +12,25 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class PrefetcherTest : public testing::Test {
   protected:
     std::string picture(const std::string& name, int w) { return tree.picture(name, w, 20); }
+    // The slide's picture, waited for as long as it takes.
+    ui::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
+        ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(path, maxWidth, 100, 1h);
+        EXPECT_FALSE(got.pending) << path;
+        return std::move(got.result);
+    }
+    size_t loads() const { return loader.loads().size(); }
 
     testing_support::TempTree tree;
     RecordingLoader loader;
     ui::PicturePrefetcher prefetcher{loader};
 };
 
-TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequest) {
+TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequestAndDecodesAnyOtherForTheSlide) {
     const std::string a = picture("a.jpg", 30);
     const std::string b = picture("b.jpg", 40);
     prefetcher.prefetch(a, 100, 100);
@@ -27,26 +38,29 @@ TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequest) {
     prefetcher.prefetch(b, 100, 100);
     prefetcher.waitIdle();
 
-    EXPECT_FALSE(prefetcher.take(a, 100, 100));
-    const std::optional<ui::LoadResult> taken = prefetcher.take(b, 100, 100);
-    ASSERT_TRUE(taken && taken->ok);
-    EXPECT_EQ(taken->picture.naturalWidth(), 40);
-    EXPECT_FALSE(prefetcher.take(b, 100, 100)) << "taken once";
+    EXPECT_EQ(forSlide(b).picture.naturalWidth(), 40);
+    EXPECT_EQ(loads(), 2u) << "the one decoded ahead is used";
+    EXPECT_EQ(forSlide(b).picture.naturalWidth(), 40);
+    EXPECT_EQ(loads(), 3u) << "held once";
+    EXPECT_EQ(forSlide(a).picture.naturalWidth(), 30);
+    EXPECT_EQ(loads(), 4u) << "dropped when b was asked for";
     for (const RecordingLoader::Load& load : loader.loads()) {
-        EXPECT_FALSE(load.onTestThread) << load.path;
+        EXPECT_FALSE(load.onTestThread) << load.path << ": never on the window's thread";
     }
 }
 
-TEST_F(PrefetcherTest, NotTakenForOtherBoundsOrAChangedFile) {
+TEST_F(PrefetcherTest, DecodedAgainForOtherBoundsOrAChangedFile) {
     const std::string a = picture("a.jpg", 30);
     prefetcher.prefetch(a, 100, 100);
     prefetcher.waitIdle();
-    EXPECT_FALSE(prefetcher.take(a, 50, 100));
+    forSlide(a, 50);
+    EXPECT_EQ(loads(), 2u);
 
     prefetcher.prefetch(a, 100, 100);
     prefetcher.waitIdle();
     picture("a.jpg", 35);  // rewritten in place after it was decoded
-    EXPECT_FALSE(prefetcher.take(a, 100, 100));
+    EXPECT_EQ(forSlide(a).picture.naturalWidth(), 35);
+    EXPECT_EQ(loads(), 4u);
 }
 
 // A failed decode of a file that was read is not repeated at the slide (a decoder that stalled
@@ -55,26 +69,46 @@ TEST_F(PrefetcherTest, FailureIsKeptOnlyWhenTheFileWasRead) {
     const std::string broken = tree.file("broken.jpg", "not a picture");
     prefetcher.prefetch(broken, 100, 100);
     prefetcher.waitIdle();
-    const std::optional<ui::LoadResult> taken = prefetcher.take(broken, 100, 100);
-    ASSERT_TRUE(taken);
-    EXPECT_FALSE(taken->ok);
+    EXPECT_FALSE(forSlide(broken).ok);
+    EXPECT_EQ(loads(), 1u);
 
     const std::string missing = tree.path("missing.jpg");
     prefetcher.prefetch(missing, 100, 100);
     prefetcher.waitIdle();
-    EXPECT_FALSE(prefetcher.take(missing, 100, 100));
+    EXPECT_FALSE(forSlide(missing).ok);
+    EXPECT_EQ(loads(), 3u);
 }
 
-TEST_F(PrefetcherTest, TakeWaitsForTheDecodeUnderWay) {
+TEST_F(PrefetcherTest, SlideWaitsForTheDecodeUnderWay) {
     const std::string a = picture("a.jpg", 30);
     loader.hold();
     prefetcher.prefetch(a, 100, 100);
     loader.waitForLoads(1);  // the worker is inside the loader now
     std::thread releaser([&] { loader.release(); });
-    const std::optional<ui::LoadResult> taken = prefetcher.take(a, 100, 100);
+    EXPECT_TRUE(forSlide(a).ok);
     releaser.join();
-    ASSERT_TRUE(taken && taken->ok);
-    EXPECT_EQ(loader.loads().size(), 1u);
+    EXPECT_EQ(loads(), 1u);
+}
+
+// The slide's wait ends with its patience; the decode goes on, and the finished callback says
+// when the slide can have it.
+TEST_F(PrefetcherTest, SlideGivesUpWaitingAfterItsPatienceAndIsToldWhenItIsDone) {
+    const std::string a = picture("a.jpg", 30);
+    std::atomic<int> finished{0};
+    prefetcher.onFinished([&] { ++finished; });
+    loader.hold();
+    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending);
+    loader.waitForLoads(1);
+    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending) << "still the same decode";
+    EXPECT_EQ(finished, 0);
+
+    loader.release();
+    prefetcher.waitIdle();
+    EXPECT_EQ(finished, 1);
+    const ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(a, 100, 100, 0ms);
+    EXPECT_FALSE(got.pending);
+    EXPECT_EQ(got.result.picture.naturalWidth(), 30);
+    EXPECT_EQ(loads(), 1u);
 }
 
 TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
@@ -87,8 +121,10 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
     prefetcher.prefetch(b, 100, 100);  // queued behind the decode of a
     loader.release();
     prefetcher.waitIdle();
-    EXPECT_FALSE(prefetcher.take(a, 100, 100));
-    EXPECT_TRUE(prefetcher.take(b, 100, 100));
+    EXPECT_TRUE(forSlide(b).ok);
+    EXPECT_EQ(loads(), 2u);
+    forSlide(a);
+    EXPECT_EQ(loads(), 3u) << "a's first result was dropped";
 }
 
 }  // namespace
