@@ -7,7 +7,9 @@
 # little here: the run uses 30 s, and a timeout it finds counts only if the input, replayed
 # alone, also passes the 3 s limit of scripts/fuzz.sh. A target that stops at a finding starts
 # again on the corpus it has grown. Per target, the CPU time, executions and findings of all its
-# runs are summed in build-fuzz/campaign.log; findings stay in build-fuzz/findings/<family>/.
+# runs are summed in build-fuzz/campaign-state/<family> as they go (a campaign started again
+# goes on where it stopped; delete that folder to start afresh) and in build-fuzz/campaign.log
+# at the end; findings stay in build-fuzz/findings/<family>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 budget=${1:-3600}
@@ -37,12 +39,23 @@ seconds_of() { # 1m2.345s -> 62
   echo $((${t%%m*} * 60 + ${s%%.*}))
 }
 
+# Executions so far of the run writing `log`: libFuzzer's last "#N" line.
+executions_in() {
+  local last
+  last=$(grep -ao '^#[0-9]*' "$1" | tail -1 || true)
+  last=${last#\#}
+  echo "${last:-0}"
+}
+
 campaign_target() {
   local f=$1 fuzzer=build-fuzz/bin/lumora_fuzz_$1
   local corpus=build-fuzz/corpus/$f findings=build-fuzz/findings/$f
-  local run=0 executions=0 kept=0 dropped=0 used=0 reaped=0 pid status log units artifact
-  local times_file=build-fuzz/campaign-$f.times
-  mkdir -p "$corpus" "$findings/not-reproduced"
+  local state=build-fuzz/campaign-state/$f times_file=build-fuzz/campaign-state/$f.times
+  local cpu0=0 executions=0 kept=0 dropped=0 run=0 used=0 reaped=0 pid status log units artifact
+  mkdir -p "$corpus" "$findings/not-reproduced" build-fuzz/campaign-state
+  # A campaign stopped part-way (the machine was needed, the session ended) goes on from here.
+  [ -f "$state" ] && read -r cpu0 executions kept dropped run <"$state"
+  used=$cpu0
   while [ "$used" -lt "$budget" ]; do
     run=$((run + 1))
     log=build-fuzz/campaign-$f-$run.log
@@ -51,7 +64,9 @@ campaign_target() {
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
       reaped_cpu
-      if [ $((reaped + $(cpu_of "$pid"))) -ge "$budget" ]; then kill -INT "$pid" || true; fi
+      used=$((cpu0 + reaped + $(cpu_of "$pid")))
+      echo "$used $((executions + $(executions_in "$log"))) $kept $dropped $run" >"$state"
+      if [ "$used" -ge "$budget" ]; then kill -INT "$pid" || true; fi
       sleep 5
     done
     set +e
@@ -59,19 +74,21 @@ campaign_target() {
     status=$?
     set -e
     reaped_cpu
-    used=$reaped
+    used=$((cpu0 + reaped))
     units=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    executions=$((executions + ${units:-0}))
+    executions=$((executions + ${units:-$(executions_in "$log")}))
     artifact=$(sed -n 's/^artifact_prefix=.*; Test unit written to //p' "$log" | tail -1)
-    [ "$status" -ne 72 ] && [ -n "$artifact" ] || continue
-    if grep -q 'ALARM: working on the last Unit' "$log" &&
-      "$fuzzer" "${limits[@]}" "$artifact" >"$log.replay" 2>&1; then
-      mv "$artifact" "$findings/not-reproduced/"
-      dropped=$((dropped + 1))
-    else
-      kept=$((kept + 1))
-      echo "finding in $f: $artifact (see $log)"
+    if [ "$status" -ne 72 ] && [ -n "$artifact" ]; then
+      if grep -q 'ALARM: working on the last Unit' "$log" &&
+        "$fuzzer" "${limits[@]}" "$artifact" >"$log.replay" 2>&1; then
+        mv "$artifact" "$findings/not-reproduced/"
+        dropped=$((dropped + 1))
+      else
+        kept=$((kept + 1))
+        echo "finding in $f: $artifact (see $log)"
+      fi
     fi
+    echo "$used $executions $kept $dropped $run" >"$state"
   done
   echo "$(date -u +%FT%TZ) $f campaign cpu_seconds=$used executions=$executions" \
     "findings=$kept timeouts_not_reproduced_alone=$dropped runs=$run" \
