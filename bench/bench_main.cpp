@@ -3,7 +3,6 @@
 //   lumora_bench <corpus folder> <work folder> [rounds]
 // The same executable is its own child for the measurements that need a whole process:
 //   lumora_bench --show-one <folder>          one picture shown, then exit
-//   lumora_bench --show-twenty <folder>       twenty slides back to back
 //   lumora_bench --idle <folder> <seconds>    a running show: CPU between slides, in percent
 //   lumora_bench --scan-memory <tree> <list>  peak memory the scan adds to a fresh process
 
@@ -29,6 +28,7 @@
 #include "show_rig.h"
 #include "system/clock.h"
 #include "system/picture_loader.h"
+#include "whole_program_show.h"
 
 namespace fs = std::filesystem;
 using bench::monotonicMs;
@@ -163,34 +163,6 @@ int showOne(const std::string& folder) {
     return rig.window->imgPictures.picture().empty() ? 1 : 0;
 }
 
-// Peak resident memory of a process, in MB, from its status file; -1 when it cannot be read.
-double peakRssMb(const std::string& pid) {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024;
-        }
-    }
-    return -1;
-}
-
-// Prints the program's own peak and the largest worker's, each in MB: the launcher's figure
-// would fold the worker into the program, since their peaks pass to the parent that reaps them.
-int showTwenty(const std::string& folder) {
-    bench::ShowRig<ui::ManualClock> rig(folder, "/tmp/lumora-bench-list-twenty.txt");
-    for (int i = 0; i < 20; ++i) {
-        rig.tick();
-        rig.window->prefetcher.waitIdle();  // as when the slide's seven seconds have passed
-    }
-    double worker = 0;
-    for (pid_t pid : rig.loader.idleWorkers()) {
-        worker = std::max(worker, peakRssMb(std::to_string(pid)));
-    }
-    std::printf("%.1f %.1f\n", peakRssMb("self"), worker);
-    std::fflush(stdout);
-    std::_Exit(0);  // the workers' peaks stay out of the launcher's figure
-}
-
 // CPU of the running show outside its slides: measured from 2.5 s after each slide (its decode
 // ahead done) to the start of the next one.
 int idle(const std::string& folder, int seconds) {
@@ -273,6 +245,57 @@ struct Bench {
         rows.push_back(coldRow);
         rows.push_back(warmRow);
         rows.push_back(paintRow);
+    }
+
+    // The slowest picture the loader allows (48 MP in a format that cannot be decoded reduced),
+    // not decoded ahead. Before the worker the tick decoded it on the window's thread, the longest
+    // the window ever waited for a picture; the reference is that decode in this process.
+    void slowestPicture() {
+        const std::string folder = (corpus / "slowest").string();
+        const std::string file = (corpus / "slowest" / "lzw-48mp.tif").string();
+        const ui::Screen screen = ui::Screen::primary();
+        const int w = screen.toDevicePixels(screen.widthTwips);
+        const int h = screen.toDevicePixels(screen.heightTwips);
+        const ui::PictureLoader inProcess;
+        Row waited{
+            "slide tick, 48 MP LZW TIFF (the slowest picture allowed), not decoded ahead: "
+            "UI thread",
+            "ms",
+            "the same picture decoded in this process, as the tick did before the worker",
+            {},
+            {},
+            "≤ 1.0×",
+            [](const Stats&, const Stats& r) { return r.max <= 1.0; }};
+        Row shown{"… until the picture is on screen",
+                  "ms",
+                  "the same",
+                  {},
+                  {},
+                  "shows",
+                  [](const Stats& s, const Stats&) { return s.min > 0; }};
+        const int slowRounds = std::max(3, rounds / 2);
+        for (int i = 0; i < slowRounds; ++i) {
+            double t = monotonicMs();
+            const bool decoded = inProcess.load(file, w, h).ok;
+            const double reference = monotonicMs() - t;
+            waited.ref.push_back(reference);
+            shown.ref.push_back(reference);
+
+            bench::ShowRig<ui::ManualClock> rig(folder, (work / "list-slowest.txt").string());
+            rig.window->prefetcher.setEnabled(false);
+            rig.loader.load((corpus / "tree" / "0a.jpg").string());  // the worker up and greeted
+            t = monotonicMs();
+            rig.tick();
+            waited.subject.push_back(monotonicMs() - t);
+            while (rig.window->imgPictures.picture().empty() && rig.window->slideIndex == 0) {
+                rig.window->prefetcher.waitIdle();
+                QApplication::processEvents();
+            }
+            const bool onScreen = !rig.window->imgPictures.picture().empty();
+            shown.subject.push_back(decoded && onScreen ? monotonicMs() - t : -1);
+        }
+        rows.push_back(waited);
+        rows.push_back(shown);
     }
 
     void bigPictures() {
@@ -380,13 +403,15 @@ struct Bench {
                  [](const Stats&, const Stats&) { return true; }};
         Row memory{"peak memory showing one 24 MP picture, whole process", "MB", "feh", {}, {}, "–",
                    [](const Stats&, const Stats&) { return true; }};
-        Row twenty{"peak memory over a show of twenty 24 MP photos: the program",
-                   "MB",
-                   "feh showing one of them",
-                   {},
-                   {},
-                   "≤ 80 MB",
-                   [](const Stats& s, const Stats&) { return s.max <= 80; }};
+        Row twenty{
+            "peak memory over a show of twenty 24 MP photos, the whole program from its start "
+            "screen",
+            "MB",
+            "feh showing one of them",
+            {},
+            {},
+            "≤ 80 MB",
+            [](const Stats& s, const Stats&) { return s.max <= 80; }};
         Row twentyWorker{"… the decoder worker's peak beside it",
                          "MB",
                          "–",
@@ -403,14 +428,14 @@ struct Bench {
             time.subject.push_back(ours.exitStatus == 0 ? ours.ms : -1);
             memory.ref.push_back(feh.maxRssMb);
             memory.subject.push_back(ours.maxRssMb);
-            const bench::ProcessRun show =
-                bench::runProcess({self, "--show-twenty", (corpus / "show").string()}, true);
-            double mainMb = 1e9;
-            double workerMb = 1e9;
-            std::sscanf(show.output.c_str(), "%lf %lf", &mainMb, &workerMb);
+            const bench::WholeShowPeaks show =
+                bench::runWholeShow(binDir, corpus / "show", work / "whole-show", 20);
+            if (!show.failure.empty()) {
+                std::fprintf(stderr, "whole show: %s\n", show.failure.c_str());
+            }
             twenty.ref.push_back(feh.maxRssMb);
-            twenty.subject.push_back(show.exitStatus == 0 ? mainMb : 1e9);
-            twentyWorker.subject.push_back(workerMb);
+            twenty.subject.push_back(show.failure.empty() ? show.programMb : 1e9);
+            twentyWorker.subject.push_back(show.failure.empty() ? show.workerMb : 1e9);
         }
         rows.push_back(time);
         rows.push_back(memory);
@@ -494,9 +519,6 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--show-one") {
         return showOne(args[1]);
     }
-    if (args.size() == 2 && args[0] == "--show-twenty") {
-        return showTwenty(args[1]);
-    }
     if (args.size() == 3 && args[0] == "--scan-memory") {
         return scanMemory(args[1], args[2]);
     }
@@ -522,6 +544,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     b.ticks();
     b.bigPictures();
+    b.slowestPicture();
     b.scan();
     b.startup();
     b.wholeProcess();

@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -39,14 +41,20 @@ QImage photoLike(int w, int h, uint32_t seed) {
     return image;
 }
 
-void photo(const fs::path& path, int w, int h, uint32_t seed) {
+void photo(const fs::path& path, int w, int h, uint32_t seed, const char* format = "JPG") {
     if (fs::exists(path)) {
         return;
     }
     std::printf("  %s (%dx%d)\n", path.filename().c_str(), w, h);
     std::fflush(stdout);
     const fs::path partial = path.string() + ".part";
-    photoLike(w, h, seed).save(QString::fromStdString(partial.string()), "JPG", 90);
+    QImageWriter writer(QString::fromStdString(partial.string()), format);
+    if (std::string_view(format) == "JPG") {
+        writer.setQuality(90);
+    } else if (std::string_view(format) == "TIFF") {
+        writer.setCompression(1);  // LZW, the slowest of the readers
+    }
+    writer.write(photoLike(w, h, seed));
     fs::rename(partial, path);
 }
 
@@ -116,6 +124,9 @@ int main(int argc, char** argv) {
             fs::create_hard_link(root / ("show-src-" + std::to_string(i % 4) + ".jpg"), link);
         }
     }
+    // The slowest picture the loader allows: 48 MP in a format that cannot be decoded reduced.
+    fs::create_directories(root / "slowest");
+    photo(root / "slowest" / "lzw-48mp.tif", 8000, 6000, 5, "TIFF");
     // One picture alone, for showing one picture with the whole program.
     fs::create_directories(root / "one");
     if (!fs::exists(root / "one" / "photo.jpg")) {

@@ -160,7 +160,9 @@ QImage mapPixels(int memfd, const Reply& reply) {
         static_cast<uint64_t>(st.st_size) < needed || reply.bytes != needed) {
         return {};
     }
-    void* address = ::mmap(nullptr, needed, PROT_READ, MAP_SHARED, memfd, 0);
+    // Populated now, on the decoding thread, so that the first paint on the window's thread does
+    // not fault in every page.
+    void* address = ::mmap(nullptr, needed, PROT_READ, MAP_SHARED | MAP_POPULATE, memfd, 0);
     if (address == MAP_FAILED) {
         return {};
     }
