@@ -4,8 +4,8 @@
 // deadline or hits its memory cap is ended and that picture fails like any unreadable one; the
 // next picture gets a new worker.
 //
-// Two decodes can be under way at once (the slide's own and the one ahead), so the loader keeps
-// a small set of idle workers and starts another when all are busy.
+// The show decodes one picture at a time, but the loader may be called from more than one thread:
+// it keeps a small set of idle workers and starts another when all are busy.
 
 #include <atomic>
 #include <memory>

@@ -14,6 +14,9 @@ namespace ui {
 // at least 160 of them when the file is that long.
 constexpr std::size_t kClaimHeadBytes = 160;
 int64_t minimumEncodedBytes(std::span<const unsigned char> head);
+// The same for a BMP stored plainly (no compression, or bit fields): its pixel data's offset and
+// every row, padded to four bytes except the last. 0 when `head` is no such BMP.
+int64_t minimumBmpBytes(std::span<const unsigned char> head);
 
 // The canvas a GIF's reader allocates, in pixels (0 when `head` is no GIF): the logical screen,
 // except that a side given as 0, or more than ten times the first frame's and over 163840, is

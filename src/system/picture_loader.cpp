@@ -148,12 +148,18 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
             return failure(kTooLarge);
         }
     }
+    const auto shorterThan = [fd](int64_t fewestBytes) {
+        struct stat st {};
+        return fewestBytes > 0 && (::fstat(fd, &st) != 0 || st.st_size < fewestBytes);
+    };
     if (hasQtMagic(start)) {
+        if (shorterThan(minimumBmpBytes(whole))) {
+            return failure(kTooShort);
+        }
         return loadWithQt(fd, maxWidth, maxHeight);
     }
     if (const StbHeader stb = readStbHeader(fd); stb.ok) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || st.st_size < minimumEncodedBytes(whole)) {
+        if (shorterThan(minimumEncodedBytes(whole))) {
             return failure(kTooShort);
         }
         return loadWithStb(fd, stb.size, maxWidth, maxHeight);

@@ -140,10 +140,12 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     testing_support::TempTree tree;
     QImage solid(256, 2, QImage::Format_RGB32);
     solid.fill(Qt::green);
+    const std::string rows = encodedPicture(255, 3, "BMP");  // 24-bit rows of 765 + 3 bytes
     const std::pair<const char*, std::string> exact[] = {
         {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
         {"plain.tga", targa(solid, false, false)},
         {"plain.pic", softimagePic(solid)},
+        {"last-row-unpadded.bmp", rows.substr(0, rows.size() - 3)},
     };
     for (const auto& [name, bytes] : exact) {
         const ui::LoadResult whole = ui::PictureLoader().load(tree.file(name, bytes));
