@@ -10,8 +10,24 @@
 # runs are summed in build-fuzz/campaign-state/<family> as they go (a campaign started again
 # goes on where it stopped; delete that folder to start afresh) and in build-fuzz/campaign.log
 # at the end; findings stay in build-fuzz/findings/<family>/.
+#   scripts/fuzz-campaign.sh --table         prints the totals so far as a Markdown table
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --table ]; then
+  echo "| target | CPU time | executions | findings | timeouts not repeated alone | runs | corpus |"
+  echo "|---|---|---|---|---|---|---|"
+  for state in build-fuzz/campaign-state/*; do
+    [ "${state%.times}" = "$state" ] || continue
+    read -r cpu executions kept dropped runs <"$state"
+    f=$(basename "$state")
+    printf '| `%s` | %d min %02d s | %s | %s | %s | %s | %s |\n' "$f" $((cpu / 60)) $((cpu % 60)) \
+      "$(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$executions")" "$kept" "$dropped" "$runs" \
+      "$(ls "build-fuzz/corpus/$f" | wc -l)"
+  done
+  exit 0
+fi
+
 budget=${1:-3600}
 source scripts/fuzz-setup.sh
 ticks=$(getconf CLK_TCK)
