@@ -106,6 +106,29 @@ TEST_F(WorkerProcessTest, LockedDownWorkerIsRefusedAFileAndASocket) {
     EXPECT_TRUE(worker->usable()) << "a refused call is an error, not the end of the worker";
 }
 
+// On a kernel that refuses the filter the worker still decodes, unconfined, and the program says
+// so once on standard error, however many pictures follow.
+TEST_F(WorkerProcessTest, KernelThatRefusesTheLockDownLeavesTheWorkerRunningAndIsToldOnce) {
+    const decoder::WorkerLoader loader({LUMORA_REFUSING_KERNEL, decoder::kDecodeDeadline,
+                                        testing_support::kTestMemoryCapMb, &deadline});
+    const std::string picture = tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"));
+    testing::internal::CaptureStderr();
+    const ui::LoadResult first = loader.load(picture);
+    const ui::LoadResult second = loader.load(picture);
+    const ui::LoadResult probe = loader.load(tree.file("probe.jpg", "PROBE"));
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(first.ok && second.ok) << first.error;
+    EXPECT_EQ(first.picture.naturalWidth(), 30);
+    EXPECT_EQ(probe.error, "open:allowed socket:allowed") << "unconfined, as the kernel left it";
+    const std::string notice = "lumora: the kernel refused to confine the picture decoder";
+    size_t told = 0;
+    for (size_t at = said.find(notice); at != std::string::npos; at = said.find(notice, at + 1)) {
+        ++told;
+    }
+    EXPECT_EQ(told, 1u) << said;
+}
+
 TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
     struct Case {
         const char* content;
