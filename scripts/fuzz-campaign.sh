@@ -58,7 +58,7 @@ seconds_of() { # 1m2.345s -> 62
 # Executions so far of the run writing `log`: libFuzzer's last "#N" line.
 executions_in() {
   local last
-  last=$(grep -ao '^#[0-9]*' "$1" | tail -1 || true)
+  last=$(tail -c 65536 "$1" | grep -ao '^#[0-9]*' | tail -1 || true)
   last=${last#\#}
   echo "${last:-0}"
 }
@@ -75,7 +75,10 @@ campaign_target() {
   while [ "$used" -lt "$budget" ]; do
     run=$((run + 1))
     log=build-fuzz/campaign-$f-$run.log
-    nice -n 19 "$fuzzer" "${limits[@]}" -timeout=30 -print_final_stats=1 \
+    # The decoders' own warnings (libtiff, libjpeg through Qt) go nowhere: on stderr they cost
+    # each input more than its decode and grow an hour's log by gigabytes. libFuzzer's own lines
+    # and the sanitizers' reports keep a descriptor of their own.
+    nice -n 19 "$fuzzer" "${limits[@]}" -close_fd_mask=2 -timeout=30 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$corpus" "$seeds/$f" >"$log" 2>&1 &
     pid=$!
     while kill -0 "$pid" 2>/dev/null; do
