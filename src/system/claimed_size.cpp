@@ -117,6 +117,73 @@ int64_t minimumPic(std::span<const unsigned char> h) {
 
 }  // namespace
 
+namespace {
+
+// Progressive JPEG with Huffman coding (SOF2): the decoder keeps every coefficient of the whole
+// frame however small the output, and every block's DC coefficient takes at least one bit of
+// the first scan. Other frame types make no claim here (arithmetic coding can code a block in
+// less than a bit; baseline frames are decoded reduced without whole-frame buffers).
+int64_t minimumProgressiveJpeg(std::span<const unsigned char> h) {
+    if (h.size() < 4 || h[0] != 0xFF || h[1] != 0xD8) {
+        return 0;
+    }
+    std::size_t at = 2;
+    while (at + 4 <= h.size()) {
+        if (h[at] != 0xFF) {
+            return 0;
+        }
+        const unsigned marker = h[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(big16(h, at + 2));
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame) {
+            if (marker == 0xDA || marker == 0xD9 || length < 2) {
+                return 0;  // a scan or the end before any frame header
+            }
+            at += 2 + length;
+            continue;
+        }
+        if (marker != 0xC2 || at + 10 > h.size()) {
+            return 0;
+        }
+        const int64_t height = big16(h, at + 5);
+        const int64_t width = big16(h, at + 7);
+        const std::size_t components = h[at + 9];
+        if (at + 10 + 3 * components > h.size() || components == 0) {
+            return 0;
+        }
+        int64_t hMax = 1, vMax = 1;
+        for (std::size_t c = 0; c < components; ++c) {
+            const unsigned sampling = h[at + 10 + 3 * c + 1];
+            hMax = std::max<int64_t>(hMax, sampling >> 4);
+            vMax = std::max<int64_t>(vMax, sampling & 0x0F);
+        }
+        int64_t blocks = 0;
+        for (std::size_t c = 0; c < components; ++c) {
+            const unsigned sampling = h[at + 10 + 3 * c + 1];
+            const int64_t across = (width * (sampling >> 4) + hMax - 1) / hMax;
+            const int64_t down = (height * (sampling & 0x0F) + vMax - 1) / vMax;
+            blocks += (across + 7) / 8 * ((down + 7) / 8);
+        }
+        return static_cast<int64_t>(at) + (blocks + 7) / 8;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int64_t minimumJpegBytes(std::span<const unsigned char> head) {
+    return minimumProgressiveJpeg(head);
+}
+
 int64_t minimumBmpBytes(std::span<const unsigned char> head) {
     return minimumBmp(head);
 }

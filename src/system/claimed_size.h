@@ -18,11 +18,16 @@ int64_t minimumEncodedBytes(std::span<const unsigned char> head);
 // every row, padded to four bytes except the last. 0 when `head` is no such BMP.
 int64_t minimumBmpBytes(std::span<const unsigned char> head);
 
+// The same for a progressive JPEG (Huffman coded): one bit for every block of every component,
+// since its decoder holds the whole frame's coefficients. 0 for any other JPEG, or when the frame
+// header lies beyond `head` (up to kLongHeadBytes of the file's first bytes).
+int64_t minimumJpegBytes(std::span<const unsigned char> head);
+
 // The canvas a GIF's reader allocates, in pixels (0 when `head` is no GIF): the logical screen,
 // except that a side given as 0, or more than ten times the first frame's and over 163840, is
 // taken from the first frame's far edge instead. Without the first frame in `head`, the logical
-// screen alone. `head` holds the file's first bytes, up to kGifHeadBytes of them.
-constexpr std::size_t kGifHeadBytes = 64 * 1024;
+// screen alone. `head` holds the file's first bytes, up to kLongHeadBytes of them.
+constexpr std::size_t kLongHeadBytes = 64 * 1024;
 bool isGif(std::span<const unsigned char> head);
 int64_t gifCanvasPixels(std::span<const unsigned char> head);
 

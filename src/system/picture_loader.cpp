@@ -140,18 +140,23 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
     const std::span<const unsigned char> start = whole.first(std::min(whole.size(), kSniffBytes));
-    if (isGif(whole)) {
-        std::vector<unsigned char> gifHead(kGifHeadBytes);
-        const ssize_t read = ::pread(fd, gifHead.data(), gifHead.size(), 0);
-        gifHead.resize(read > 0 ? static_cast<size_t>(read) : 0);
-        if (gifCanvasPixels(gifHead) > kFullDecodePixelLimit) {
-            return failure(kTooLarge);
-        }
-    }
     const auto shorterThan = [fd](int64_t fewestBytes) {
         struct stat st {};
         return fewestBytes > 0 && (::fstat(fd, &st) != 0 || st.st_size < fewestBytes);
     };
+    const bool gif = isGif(whole);
+    const bool jpeg = whole.size() >= 3 && whole[0] == 0xFF && whole[1] == 0xD8 && whole[2] == 0xFF;
+    if (gif || jpeg) {  // their claims can lie past the first bytes
+        std::vector<unsigned char> longHead(kLongHeadBytes);
+        const ssize_t read = ::pread(fd, longHead.data(), longHead.size(), 0);
+        longHead.resize(read > 0 ? static_cast<size_t>(read) : 0);
+        if (gif && gifCanvasPixels(longHead) > kFullDecodePixelLimit) {
+            return failure(kTooLarge);
+        }
+        if (jpeg && shorterThan(minimumJpegBytes(longHead))) {
+            return failure(kTooShort);
+        }
+    }
     if (hasQtMagic(start)) {
         if (shorterThan(minimumBmpBytes(whole))) {
             return failure(kTooShort);

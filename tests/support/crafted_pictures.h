@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,17 @@ inline std::string encodedPicture(int width, int height, const char* format) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// The same gradient as a progressive JPEG.
+inline std::string progressiveJpeg(int width, int height) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setProgressiveScanWrite(true);
+    writer.write(QImage::fromData(QByteArray::fromStdString(encodedPicture(width, height, "PNG"))));
     return bytes.toStdString();
 }
 
@@ -233,10 +245,10 @@ inline std::string pngClaiming(int w, int h) {
     return out;
 }
 
-// A real baseline JPEG whose frame header (SOF0) is rewritten to claim `width` x `height`: the
-// scan data stays that of a 16 x 16 picture.
-inline std::string jpegClaiming(int width, int height) {
-    std::string jpeg = encodedPicture(16, 16, "JPG");
+// A real JPEG (baseline, or progressive with Huffman coding) whose frame header is rewritten to
+// claim `width` x `height`: the scan data stays that of a 16 x 16 picture.
+inline std::string jpegClaiming(int width, int height, bool progressive = false) {
+    std::string jpeg = progressive ? progressiveJpeg(16, 16) : encodedPicture(16, 16, "JPG");
     for (size_t i = 2; i + 8 < jpeg.size(); ++i) {
         const unsigned char marker = static_cast<unsigned char>(jpeg[i + 1]);
         if (jpeg[i] == '\xff' && (marker == 0xc0 || marker == 0xc1 || marker == 0xc2)) {

@@ -167,6 +167,31 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     }
 }
 
+// A progressive JPEG's decoder holds every coefficient of the frame, whatever size it is shown
+// at: one whose file cannot give each block's DC its one bit is refused before that is allocated
+// (30000 x 5000, within what a reduced decode may show, needs 440 KB; the file holds 16 x 16);
+// a real one loads, and a baseline frame makes no such claim.
+TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
+    testing_support::TempTree tree;
+    const std::string real = progressiveJpeg(64, 48);
+    ASSERT_EQ(static_cast<unsigned char>(real[3]), 0xE0u) << "starts with its JFIF segment";
+    const ui::LoadResult shown = ui::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
+    EXPECT_TRUE(shown.ok) << shown.error;
+    EXPECT_EQ(shown.picture.naturalWidth(), 64);
+
+    const std::string claiming = tree.file("claim.jpg", jpegClaiming(30000, 5000, true));
+    ui::LoadResult refused;
+    const long growthKb = testing_support::peakGrowthKb(
+        [&] { refused = ui::PictureLoader().load(claiming, kScreenW, kScreenH); });
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "too short for the size its header claims");
+    EXPECT_LT(growthKb, 16 * 1024);
+
+    const ui::LoadResult baseline =
+        ui::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
+    EXPECT_NE(baseline.error, "too short for the size its header claims");
+}
+
 TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
     // Detail at every scale: a gradient with a fine pattern over it.
     QImage photo(2400, 1600, QImage::Format_RGB32);
