@@ -48,10 +48,11 @@ int64_t minimumBmp(std::span<const unsigned char> h) {
     height = height < 0 ? -height : height;
     const int64_t rowBits = width * bits;  // at most 2^31 * 2^16
     const int64_t stride = (rowBits + 31) / 32 * 4;
-    if (stride > 0 && height - 1 > (INT64_MAX - offset) / stride) {
+    const int64_t lastRow = (rowBits + 7) / 8;
+    if (stride > 0 && height - 1 > (INT64_MAX - offset - lastRow) / stride) {
         return INT64_MAX;  // more than any file can hold
     }
-    return offset + stride * (height - 1) + (rowBits + 7) / 8;
+    return offset + stride * (height - 1) + lastRow;
 }
 
 // Targa: after the header, the id and the colour map, every pixel takes its bytes when stored
