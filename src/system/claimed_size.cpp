@@ -18,43 +18,6 @@ int64_t little32(std::span<const unsigned char> b, std::size_t at) {
                                 (uint32_t{b[at + 2]} << 16) | (uint32_t{b[at + 3]} << 24));
 }
 
-// BMP stored plainly (no compression, or bit fields): the pixel data's offset, then every row
-// padded to four bytes, the last one allowed without its padding. Run-length and embedded
-// JPEG or PNG data make no claim here.
-int64_t minimumBmp(std::span<const unsigned char> h) {
-    constexpr std::size_t kCoreEnd = 26;  // file header and the smallest (OS/2) info header
-    if (h.size() < kCoreEnd || h[0] != 'B' || h[1] != 'M') {
-        return 0;
-    }
-    const int64_t offset = little32(h, 10);
-    const int64_t infoSize = little32(h, 14);
-    int64_t width = 0, height = 0, bits = 0, compression = 0;
-    if (infoSize == 12) {
-        width = little16(h, 18);
-        height = little16(h, 20);
-        bits = little16(h, 24);
-    } else if (infoSize >= 40 && h.size() >= 34) {
-        width = little32(h, 18);
-        height = little32(h, 22);
-        bits = little16(h, 28);
-        compression = little32(h, 30);
-    } else {
-        return 0;
-    }
-    if ((compression != 0 && compression != 3) || offset < 0 || width == 0 || height == 0) {
-        return 0;
-    }
-    width = width < 0 ? -width : width;
-    height = height < 0 ? -height : height;
-    const int64_t rowBits = width * bits;  // at most 2^31 * 2^16
-    const int64_t stride = (rowBits + 31) / 32 * 4;
-    const int64_t lastRow = (rowBits + 7) / 8;
-    if (stride > 0 && height - 1 > (INT64_MAX - offset - lastRow) / stride) {
-        return INT64_MAX;  // more than any file can hold
-    }
-    return offset + stride * (height - 1) + lastRow;
-}
-
 // Targa: after the header, the id and the colour map, every pixel takes its bytes when stored
 // plainly; a run-length packet codes at most 128 pixels in one count byte and one pixel.
 int64_t minimumTga(std::span<const unsigned char> h) {
@@ -118,13 +81,55 @@ int64_t minimumPic(std::span<const unsigned char> h) {
 
 }  // namespace
 
-namespace {
+int64_t minimumEncodedBytes(std::span<const unsigned char> head) {
+    if (const int64_t pic = minimumPic(head); pic > 0) {
+        return pic;
+    }
+    return minimumTga(head);
+}
+
+// BMP stored plainly (no compression, or bit fields): the pixel data's offset, then every row
+// padded to four bytes, the last one allowed without its padding. Run-length and embedded
+// JPEG or PNG data make no claim here.
+int64_t minimumBmpBytes(std::span<const unsigned char> h) {
+    constexpr std::size_t kCoreEnd = 26;  // file header and the smallest (OS/2) info header
+    if (h.size() < kCoreEnd || h[0] != 'B' || h[1] != 'M') {
+        return 0;
+    }
+    const int64_t offset = little32(h, 10);
+    const int64_t infoSize = little32(h, 14);
+    int64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (infoSize == 12) {
+        width = little16(h, 18);
+        height = little16(h, 20);
+        bits = little16(h, 24);
+    } else if (infoSize >= 40 && h.size() >= 34) {
+        width = little32(h, 18);
+        height = little32(h, 22);
+        bits = little16(h, 28);
+        compression = little32(h, 30);
+    } else {
+        return 0;
+    }
+    if ((compression != 0 && compression != 3) || offset < 0 || width == 0 || height == 0) {
+        return 0;
+    }
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    const int64_t rowBits = width * bits;  // at most 2^31 * 2^16
+    const int64_t stride = (rowBits + 31) / 32 * 4;
+    const int64_t lastRow = (rowBits + 7) / 8;
+    if (stride > 0 && height - 1 > (INT64_MAX - offset - lastRow) / stride) {
+        return INT64_MAX;  // more than any file can hold
+    }
+    return offset + stride * (height - 1) + lastRow;
+}
 
 // Progressive JPEG with Huffman coding (SOF2): the decoder keeps every coefficient of the whole
 // frame however small the output, and every block's DC coefficient takes at least one bit of
 // the first scan. Other frame types make no claim here (arithmetic coding can code a block in
 // less than a bit; baseline frames are decoded reduced without whole-frame buffers).
-int64_t minimumProgressiveJpeg(std::span<const unsigned char> h) {
+int64_t minimumJpegBytes(std::span<const unsigned char> h) {
     if (h.size() < 4 || h[0] != 0xFF || h[1] != 0xD8) {
         return 0;
     }
@@ -177,23 +182,6 @@ int64_t minimumProgressiveJpeg(std::span<const unsigned char> h) {
         return static_cast<int64_t>(at) + (blocks + 7) / 8;
     }
     return 0;
-}
-
-}  // namespace
-
-int64_t minimumJpegBytes(std::span<const unsigned char> head) {
-    return minimumProgressiveJpeg(head);
-}
-
-int64_t minimumBmpBytes(std::span<const unsigned char> head) {
-    return minimumBmp(head);
-}
-
-int64_t minimumEncodedBytes(std::span<const unsigned char> head) {
-    if (const int64_t pic = minimumPic(head); pic > 0) {
-        return pic;
-    }
-    return minimumTga(head);
 }
 
 namespace {
