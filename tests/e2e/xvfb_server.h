@@ -23,7 +23,8 @@ class XvfbServer {
     const QString& failure() const { return failure_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // The environment for a client of this server, free of settings that change Qt's scaling.
+    // The environment for a client of this server, free of settings that change Qt's scaling and
+    // of the session bus of whoever runs the tests.
     QProcessEnvironment clientEnvironment() const;
     void stop() { server_.reset(); }
 

@@ -82,9 +82,23 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
         return {};
     }
 
+    // The program, then the desktop: the session bus and everything it started end with it.
     void TearDown() override {
         if (program_) {
             program_->stop();
+        }
+        if (!session_) {
+            return;
+        }
+        const QList<qint64> groups = session_->processGroups();
+        session_.reset();
+        for (const qint64 group : groups) {
+            QStringList living = livingProcessesInGroup(group);
+            for (int i = 0; i < 20 && !living.isEmpty(); ++i) {
+                QThread::msleep(50);  // killed, not yet gone
+                living = livingProcessesInGroup(group);
+            }
+            EXPECT_TRUE(living.isEmpty()) << "left running: " << living.join(", ").toStdString();
         }
     }
 

@@ -53,7 +53,7 @@ DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
             started = startX11WindowManager("xfwm4", {"--compositor=off", "--sm-client-disable"});
             break;
         case Desktop::MutterX11:
-            started = startX11WindowManager("dbus-run-session", {"--", "mutter", "--x11"});
+            started = startX11WindowManager("mutter", {"--x11"});
             break;
         case Desktop::Weston:
             started = startCompositor(
@@ -61,8 +61,7 @@ DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
                            QString("--width=%1").arg(kWidth), QString("--height=%1").arg(kHeight)});
             break;
         case Desktop::MutterWayland:
-            started = startCompositor("dbus-run-session",
-                                      {"--", "mutter", "--nested", "--wayland", "--no-x11"});
+            started = startCompositor("mutter", {"--nested", "--wayland", "--no-x11"});
             break;
     }
     if (!started) {
@@ -75,14 +74,43 @@ DesktopSession::DesktopSession(Desktop desktop) : desktop_(desktop) {
     QThread::msleep(300);  // the window manager takes in the dock and its strut
 }
 
-bool DesktopSession::startX11WindowManager(const QString& program, const QStringList& arguments) {
-    QProcessEnvironment env = server_->clientEnvironment();
-    runtime_ = std::make_unique<QTemporaryDir>();
+bool DesktopSession::startInSession(const QString& program, const QStringList& arguments,
+                                    QProcessEnvironment env) {
+    const QString busFile = runtime_->path() + "/session-bus";
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
     env.insert("HOME", runtime_->path());
     env.insert("XDG_RUNTIME_DIR", runtime_->path());
-    processes_.push_back(std::make_unique<ChildProcess>(program, arguments, env));
+    env.insert("LUMORA_E2E_BUS_FILE", busFile);
+    // The shell between the bus and the desktop tells the test where the bus is, so that the
+    // program joins the same session, as it would under a desktop session.
+    const QStringList wrapped =
+        QStringList{"--",
+                    "/bin/sh",
+                    "-c",
+                    "printf '%s' \"$DBUS_SESSION_BUS_ADDRESS\" > \"$LUMORA_E2E_BUS_FILE\"; "
+                    "exec \"$@\"",
+                    "sh",
+                    program} +
+        arguments;
+    processes_.push_back(std::make_unique<ChildProcess>("dbus-run-session", wrapped, env,
+                                                        ChildProcess::Scope::Group));
+    const QString name = program + " " + arguments.join(' ');
     if (!processes_.back()->started()) {
-        failure_ = program + " did not start (scripts/install-deps.sh installs it)";
+        failure_ = "dbus-run-session did not start (scripts/install-deps.sh installs it)";
+        return false;
+    }
+    QFile file(busFile);
+    if (!waitUntil([&] { return file.size() > 0; }, 15000) || !file.open(QIODevice::ReadOnly)) {
+        failure_ = "no session bus came up for " + name;
+        return false;
+    }
+    bus_ = QString::fromLocal8Bit(file.readAll());
+    return true;
+}
+
+bool DesktopSession::startX11WindowManager(const QString& program, const QStringList& arguments) {
+    runtime_ = std::make_unique<QTemporaryDir>();
+    if (!startInSession(program, arguments, server_->clientEnvironment())) {
         return false;
     }
     if (!waitUntil([&] { return probe_->windowManagerRunning(); }, 15000)) {
@@ -97,14 +125,10 @@ bool DesktopSession::startCompositor(const QString& program, const QStringList& 
     QFile::setPermissions(runtime_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     socket_ = "lumora-e2e";
     QProcessEnvironment env = server_->clientEnvironment();
-    env.insert("HOME", runtime_->path());
-    env.insert("XDG_RUNTIME_DIR", runtime_->path());
     env.insert("MUTTER_DEBUG_DUMMY_MODE_SPECS", QString("%1x%2").arg(kWidth).arg(kHeight));
     QStringList all = arguments;
     all << (program == "weston" ? "--socket=" + socket_ : "--wayland-display=" + socket_);
-    processes_.push_back(std::make_unique<ChildProcess>(program, all, env));
-    if (!processes_.back()->started()) {
-        failure_ = program + " did not start (scripts/install-deps.sh installs it)";
+    if (!startInSession(program, all, env)) {
         return false;
     }
     const QString path = runtime_->path() + "/" + socket_;
@@ -116,12 +140,25 @@ bool DesktopSession::startCompositor(const QString& program, const QStringList& 
     return true;
 }
 
+QList<qint64> DesktopSession::processGroups() const {
+    QList<qint64> groups;
+    for (const auto& process : processes_) {
+        if (process->group() != 0) {
+            groups << process->group();
+        }
+    }
+    return groups;
+}
+
 QRect DesktopSession::changesByItself() const {
     return desktop_ == Desktop::Weston ? QRect(kWidth - 320, 0, 320, 32) : QRect();
 }
 
 QProcessEnvironment DesktopSession::programEnvironment() const {
     QProcessEnvironment env = server_->clientEnvironment();
+    if (!bus_.isEmpty()) {
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus_);
+    }
     if (wayland()) {
         env.insert("QT_QPA_PLATFORM", "wayland");
         env.insert("WAYLAND_DISPLAY", socket_);

@@ -1,7 +1,8 @@
 #pragma once
 // One desktop for the scenario: a private Xvfb with a window manager and a 32 px dock, two
 // screens side by side, or a Wayland compositor running in the Xvfb as a window of its own
-// (so that the same screenshots and X test-extension key presses reach it).
+// (so that the same screenshots and X test-extension key presses reach it). Window managers and
+// compositors run under a session bus of their own, as a desktop session starts them.
 
 #include <QProcessEnvironment>
 #include <QRect>
@@ -39,6 +40,9 @@ class DesktopSession {
     // Where a screenshot may change by itself (the compositor panel's clock).
     QRect changesByItself() const;
 
+    // The process groups of the desktop's session, each ended with the session.
+    QList<qint64> processGroups() const;
+
     // For the X tools (xdotool, xwd) and the probe.
     QProcessEnvironment xEnvironment() const { return server_->clientEnvironment(); }
     const QString& display() const { return server_->display(); }
@@ -47,6 +51,10 @@ class DesktopSession {
     QProcessEnvironment programEnvironment() const;
 
   private:
+    // Starts a desktop the way a session starts it: under a session bus of its own, in a
+    // process group that ends, bus and services included, when the session does.
+    bool startInSession(const QString& program, const QStringList& arguments,
+                        QProcessEnvironment env);
     bool startX11WindowManager(const QString& program, const QStringList& arguments);
     bool startCompositor(const QString& program, const QStringList& arguments);
 
@@ -58,6 +66,7 @@ class DesktopSession {
     std::unique_ptr<QTemporaryDir> runtime_;  // the compositor's socket lives here
     std::vector<std::unique_ptr<ChildProcess>> processes_;
     QString socket_;
+    QString bus_;  // the session bus address, for the program
     QString failure_;
 };
 
