@@ -6,7 +6,7 @@
 # the program allows, 48 MP, takes 192 MB) is a finding.
 families=(${LUMORA_FUZZ_FAMILIES:-jpeg gif bmp tiff tga_pic})
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_FUZZ=ON \
   -DLUMORA_BENCH=OFF -DBUILD_TESTING=OFF \
   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null

@@ -1,28 +1,58 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing lumora needs.
-# Quick when everything is already there.
+# Installs the Debian packages one purpose of the project needs, and nothing more:
+#   scripts/install-deps.sh run     building and running the program
+#   scripts/install-deps.sh test    run's, and every test's tools: virtual screens, desktops, package checks
+#   scripts/install-deps.sh bench   run's, and the reference programs and virtual screen of the benchmarks
+#   scripts/install-deps.sh fuzz    run's, and clang with its fuzzing runtime
+# Several purposes may be named at once. Quick when everything is already there.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format clang-tidy
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libgif-dev
+# Every list is kept here and only here; the scripts name a purpose, never a package.
+run_packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins libqt6svg6
+  libstb-dev libgif-dev libseccomp-dev libx11-dev libxfixes-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xdotool x11-apps x11-utils imagemagick
-  libx11-dev libxfixes-dev libxcb1-dev libseccomp-dev
-  qt6-wayland
-  openbox xfwm4 mutter weston dbus-daemon
-  libjpeg-turbo-progs feh
-  dpkg-dev file lintian desktop-file-utils appstream qt6-qpa-plugins
-  locales
-  clang-14 libclang-rt-14-dev
 )
+test_packages=(
+  clang-tidy libgtest-dev libgmock-dev
+  xvfb xdotool x11-apps x11-utils imagemagick
+  # Each desktop of the matrix with what a session gives it: a session bus, and xfwm4's
+  # settings service, which it cannot start without.
+  dbus-daemon openbox xfwm4 xfconf mutter weston
+  dpkg-dev file lintian desktop-file-utils appstream
+  locales
+)
+bench_packages=(xvfb libjpeg-turbo-progs feh procps)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
+
+usage() {
+  sed -n '2,7s/^# \{0,1\}//p' "$0" >&2
+  exit 2
+}
+[ $# -gt 0 ] || usage
+
+packages=("${run_packages[@]}")
+comma_locale_wanted=false
+for purpose in "$@"; do
+  case "$purpose" in
+    run) ;;
+    test)
+      packages+=("${test_packages[@]}")
+      comma_locale_wanted=true
+      ;;
+    bench) packages+=("${bench_packages[@]}") ;;
+    fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) usage ;;
+  esac
+done
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
 # A decimal-comma locale, for the unit tests' second run: text must not follow the locale.
 comma_locale() {
+  $comma_locale_wanted || return 0
   locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8' && return 0
   $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build-soak
-bash scripts/install-deps.sh
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_WERROR=ON >/dev/null
+bash scripts/install-deps.sh run
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" --target lumora-soak --parallel "$(nproc)"
 QT_QPA_PLATFORM=offscreen "$build_dir/bin/lumora-soak" "$@"

@@ -14,7 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
 fi
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_WERROR=ON \
   -DLUMORA_SANITIZE="$sanitize" -DLUMORA_TIDY="$tidy" -DBUILD_TESTING=ON
 cmake --build "$build_dir" --parallel "$(nproc)"
