@@ -240,13 +240,25 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
         if (session_->wayland()) {
             // The compositor places it (weston below its panel, the bottom then off screen); the
             // window, Qt's own frame included, is no wider than the outer width.
-            ASSERT_TRUE(waitFor("the start screen", [&](const QImage& i) {
-                return !boundingBox(i, kLightCyan, primary()).isNull();
+            // The compositor may animate the window onto the screen (mutter zooms it in, slowly
+            // on a busy machine): it is measured once it has kept its place for 400 ms.
+            QRect client;
+            QImage image;
+            QElapsedTimer unchanged;
+            ASSERT_TRUE(waitFor("the start screen, settled", [&](const QImage& i) {
+                const QRect now = boundingBox(i, kLightCyan, primary());
+                if (now.isNull() || now != client) {
+                    client = now;
+                    image = i;
+                    unchanged.start();
+                }
+                return !client.isNull() && unchanged.elapsed() >= 400;
             }));
-            QThread::msleep(500);
-            const QRect client = boundingBox(shot(), kLightCyan, primary());
-            EXPECT_LE(client.width(), outer.width());
-            EXPECT_GE(client.width(), outer.width() - 24);
+            EXPECT_LE(client.width(), outer.width()) << keep(image, "start screen").toStdString();
+            EXPECT_GE(client.width(), outer.width() - 24)
+                << "client " << client.left() << ", " << client.top() << ", " << client.width()
+                << " x " << client.height() << "; screen kept in "
+                << keep(image, "start screen").toStdString();
             return;
         }
         const unsigned long id = windowId(kStartScreen);
