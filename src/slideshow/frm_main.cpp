@@ -72,6 +72,7 @@ void FrmMain::wireHandlers() {
     form.onClick([this] { Form_Click(); });
     imgPictures.onClick([this] { imgPictures_Click(); });
     form.onKeyDown([this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); });
+    form.onBroughtBack([this] { Form_BroughtBack(); });
     // Closing from the window manager ends the show as Esc does.
     form.onCloseBox([this] { endProgram(); });
 }

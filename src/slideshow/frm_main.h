@@ -58,6 +58,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void Form_Click();
     void imgPictures_Click();
     void Form_KeyDown(int keyCode, int shift);
+    void Form_BroughtBack();
     void calcDuration();
 
     // Controls and state, read by the tests and the rest of the window.
@@ -109,6 +110,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void toggleDuration();
     void toggleFilename();
     void hideOrRestore();
+    void restoreShow();
     void endProgram();
     void newSlideshow();
 

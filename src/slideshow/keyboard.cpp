@@ -126,14 +126,26 @@ void FrmMain::toggleFilename() {
 }
 
 void FrmMain::hideOrRestore() {
-    const ui::Screen& screen = platform_.screen;
     if (form.width() == kHiddenSize) {
-        form.move(0, 0, screen.widthTwips, screen.heightTwips);
-        Timer1.setEnabled(true);
+        restoreShow();
     } else {
         form.move(kHiddenPosition, kHiddenPosition, kHiddenSize, kHiddenSize);
         Timer1.setEnabled(false);
         form.takeKeyboardFocus();  // so that F12 still reaches this window
+    }
+}
+
+void FrmMain::restoreShow() {
+    const ui::Screen& screen = platform_.screen;
+    form.move(0, 0, screen.widthTwips, screen.heightTwips);
+    Timer1.setEnabled(true);
+}
+
+// A hidden show that the desktop brings back (task bar, window switcher) is restored as F12
+// would: a minimised window gets no keys, so that is the person's way back.
+void FrmMain::Form_BroughtBack() {
+    if (loaded_ && !platform_.programEnd.ended() && form.width() == kHiddenSize) {
+        restoreShow();
     }
 }
 

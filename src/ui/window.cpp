@@ -60,6 +60,15 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void WindowWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange) {
+        if (auto handler = desktopStateHandler) {
+            handler();
+        }
+    }
+}
+
 bool WindowWidget::event(QEvent* event) {
     if (event->type() == frameChangedEvent()) {
         if (auto handler = geometryHandler) {
@@ -120,6 +129,7 @@ Window::Window(const Platform& platform, Border border, const std::string& capti
             break;
     }
     widget_->geometryHandler = [this] { frameMayHaveChanged(); };
+    widget_->desktopStateHandler = [this] { desktopStateChanged(); };
     if (platform_.screen.windowing == Windowing::X11) {
         watchFrames();
     }
@@ -213,6 +223,7 @@ FrameMargins Window::frame() const {
 void Window::applyGeometry() {
     switch (presentation()) {
         case Presentation::FullScreen:
+            bringBack_.shown();
             if (widget_->isVisible()) {
                 showFullScreen();
             }
@@ -223,6 +234,7 @@ void Window::applyGeometry() {
                 // Out of the full-screen state too: a compositor may keep its black backdrop
                 // behind a full-screen window that it minimises.
                 if (widget_->isVisible()) {
+                    bringBack_.hidden();
                     widget_->setWindowState(Qt::WindowMinimized);
                 }
                 return;
@@ -231,6 +243,7 @@ void Window::applyGeometry() {
         case Presentation::Windowed:
             break;
     }
+    bringBack_.shown();
     applyWindowedGeometry();
 }
 
@@ -239,6 +252,7 @@ void Window::applyWindowedGeometry() {
         widget_->setWindowState(Qt::WindowNoState);
     }
     appliedFrame_ = frame();
+    framed_ = framed_ || appliedFrame_ != FrameMargins{};
     const PixelRect r = clientRect(placement(), screen(), appliedFrame_);
     if (screen().windowing == Windowing::Wayland) {
         widget_->resize(r.width, r.height);  // the compositor places the window
@@ -269,13 +283,25 @@ void Window::showFullScreen() {
     widget_->show();
 }
 
+// Only the first frame the window manager gives the window refits it: later frame changes are
+// the window manager's own (maximising, restoring) and are left alone.
 void Window::frameMayHaveChanged() {
-    if (!widget_->isVisible() || presentation() != Presentation::Windowed ||
+    if (framed_ || !widget_->isVisible() || presentation() != Presentation::Windowed ||
         !(outerSize_ || centred_)) {
         return;
     }
     if (frame() != appliedFrame_) {
         applyWindowedGeometry();
+    }
+}
+
+void Window::desktopStateChanged() {
+    const bool minimisedReported = screen().windowing == Windowing::X11;
+    if (bringBack_.broughtBack(widget_->isActiveWindow(), widget_->isMinimized(),
+                               minimisedReported)) {
+        if (auto handler = broughtBackHandler_) {
+            handler();
+        }
     }
 }
 
@@ -327,6 +353,10 @@ void Window::onKeyDown(std::function<void(int, int)> handler) {
 
 void Window::onClick(std::function<void()> handler) {
     widget_->clickHandler = std::move(handler);
+}
+
+void Window::onBroughtBack(std::function<void()> handler) {
+    broughtBackHandler_ = std::move(handler);
 }
 
 void Window::onCloseBox(std::function<void()> handler) {

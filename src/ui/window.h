@@ -76,6 +76,9 @@ class Window : public Container {
     void onKeyDown(std::function<void(int, int)> handler);
     void onClick(std::function<void()> handler);
     void onCloseBox(std::function<void()> handler);
+    // The desktop brought back the window while it was hidden by minimising it (see HideMeans):
+    // the task bar, the window switcher or an activation request.
+    void onBroughtBack(std::function<void()> handler);
 
   private:
     QWidget* host() override;
@@ -86,6 +89,7 @@ class Window : public Container {
     void applyWindowedGeometry();
     void showFullScreen();
     void frameMayHaveChanged();
+    void desktopStateChanged();
 
     Platform platform_;
     Border border_;
@@ -98,6 +102,9 @@ class Window : public Container {
     bool centred_ = false;
     bool shownBefore_ = false;
     FrameMargins appliedFrame_;  // the frame the real geometry was last worked out with
+    bool framed_ = false;        // worked out with the window manager's frame once
+    BringBackWatch bringBack_;
+    std::function<void()> broughtBackHandler_;
 };
 
 // The icon of every window of the program, those made later included.

@@ -47,4 +47,19 @@ HideMeans hideMeansFor(Windowing windowing, bool windowManagerRunning) {
     return HideMeans::Minimise;
 }
 
+bool BringBackWatch::broughtBack(bool active, bool minimised, bool minimisedReported) {
+    if (!watching_) {
+        return false;
+    }
+    if (!away_) {
+        away_ = !active;
+        return false;
+    }
+    if (!active && (minimised || !minimisedReported)) {
+        return false;
+    }
+    watching_ = false;
+    return true;
+}
+
 }  // namespace ui

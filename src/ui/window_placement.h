@@ -48,4 +48,23 @@ Presentation presentationFor(const Placement& placement, const Screen& screen);
 enum class HideMeans { MoveOffScreen, Minimise };
 HideMeans hideMeansFor(Windowing windowing, bool windowManagerRunning);
 
+// Tells when the desktop brings back a window the program hid by minimising it: the task bar, the
+// window switcher or an activation request un-minimises or activates it. The program's own
+// request is not taken for it: the window must first be seen away, no longer active. Only X11
+// reports un-minimising; a Wayland compositor only activates the window again.
+class BringBackWatch {
+  public:
+    void hidden() {
+        watching_ = true;
+        away_ = false;
+    }
+    void shown() { watching_ = false; }
+    // After each change of the window's activation or state: true, once, when it is back.
+    bool broughtBack(bool active, bool minimised, bool minimisedReported);
+
+  private:
+    bool watching_ = false;
+    bool away_ = false;
+};
+
 }  // namespace ui

@@ -18,6 +18,8 @@ class WindowWidget : public QWidget {
     std::function<void()> closeHandler;
     // Moves and resizes, among them the ones that come when the window manager adds its frame.
     std::function<void()> geometryHandler;
+    // Activation and window-state changes (minimised, restored by the desktop).
+    std::function<void()> desktopStateHandler;
     // The background picture is decoded on another thread while the window is being mapped;
     // the first paint takes it.
     std::future<QImage> backgroundLoad;
@@ -28,6 +30,7 @@ class WindowWidget : public QWidget {
         clickHandler = nullptr;
         closeHandler = nullptr;
         geometryHandler = nullptr;
+        desktopStateHandler = nullptr;
     }
 
   protected:
@@ -35,6 +38,7 @@ class WindowWidget : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

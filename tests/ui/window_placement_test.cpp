@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using ui::FrameMargins;
@@ -105,6 +107,64 @@ TEST(WindowPlacement, OnlyAnUnmanagedDesktopLetsAWindowLeaveTheScreen) {
     EXPECT_EQ(ui::hideMeansFor(Windowing::X11, false), HideMeans::MoveOffScreen);
     EXPECT_EQ(ui::hideMeansFor(Windowing::X11, true), HideMeans::Minimise);
     EXPECT_EQ(ui::hideMeansFor(Windowing::Wayland, false), HideMeans::Minimise);
+}
+
+// A window state as the toolkit reports it after an activation or state change.
+struct Seen {
+    bool active;
+    bool minimised;
+};
+
+TEST(WindowPlacement, TheDesktopBringingBackAHiddenWindowIsToldOnce) {
+    constexpr Seen kActiveMinimised{true, true};  // the program's own request, not yet carried out
+    constexpr Seen kAway{false, true};
+    constexpr Seen kActivated{true, true};  // Wayland: activated, its minimised state kept
+    constexpr Seen kRestored{false, false};
+    constexpr Seen kBackAndActive{true, false};
+    const struct {
+        const char* name;
+        bool minimisedReported;  // X11 reports un-minimising, Wayland does not
+        std::vector<Seen> seen;
+        std::vector<bool> expected;
+    } cases[] = {
+        {"X11: un-minimised from the task bar",
+         true,
+         {kAway, kRestored, kBackAndActive},
+         {false, true, false}},
+        {"X11: activated by the window switcher", true, {kAway, kBackAndActive}, {false, true}},
+        {"the program's own minimise, still active",
+         true,
+         {kActiveMinimised, kActiveMinimised},
+         {false, false}},
+        {"X11: away, and away again",
+         true,
+         {kActiveMinimised, kAway, kAway},
+         {false, false, false}},
+        {"Wayland: activated again", false, {kAway, kActivated}, {false, true}},
+        {"Wayland: a configure that forgets the minimised state is no way back",
+         false,
+         {kAway, kRestored, kActivated},
+         {false, false, true}},
+    };
+    for (const auto& c : cases) {
+        ui::BringBackWatch watch;
+        watch.hidden();
+        for (std::size_t i = 0; i < c.seen.size(); ++i) {
+            EXPECT_EQ(watch.broughtBack(c.seen[i].active, c.seen[i].minimised, c.minimisedReported),
+                      c.expected[i])
+                << c.name << ", change " << i;
+        }
+    }
+}
+
+TEST(WindowPlacement, AShownWindowIsNotBroughtBack) {
+    ui::BringBackWatch watch;
+    EXPECT_FALSE(watch.broughtBack(false, true, true));  // never hidden
+    EXPECT_FALSE(watch.broughtBack(true, false, true));
+    watch.hidden();
+    EXPECT_FALSE(watch.broughtBack(false, true, true));
+    watch.shown();  // F12 brought it back first
+    EXPECT_FALSE(watch.broughtBack(true, false, true));
 }
 
 }  // namespace

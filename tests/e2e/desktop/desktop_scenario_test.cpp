@@ -1,7 +1,7 @@
 // The program on the desktops people use: X11 window managers with a panel, two screens, and
 // Wayland compositors. One scenario per desktop, by keyboard as far as it goes: the start screen
-// with its frame and the focus, Start over the panel, F6, F12 away and back, Enter to the chooser,
-// Ok to a new show, Esc.
+// with its frame and the focus, Start over the panel, F6, F12 away and back the desktop's way,
+// Enter to the chooser, Ok to a new show, Esc.
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,7 @@ const QColor kLightCyan(192, 255, 255);
 const QString kStartScreen = "    Lumora 100 Photo Collection";
 const QString kSlideshow = "Slideshow Program";
 const QString kChooser = "Select location of files";
+const QString kHelp = "Help";
 
 int px(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
@@ -285,11 +286,48 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
             3s));
     }
 
-    // Brings the hidden show back to the front the way a user would, where F12 alone cannot.
+    // A window of the program maximised from its title bar stays maximised over the work area,
+    // and restored it goes back to its own size.
+    void checkMaximiseKept(unsigned long id, const QString& name) {
+        const QRect before = session_->probe().outerRect(id);
+        const QRect workArea(primary().left(), primary().top(), primary().width(),
+                             primary().height() - DesktopSession::kDockHeight);
+        QRect now;
+        session_->probe().requestMaximised(id, true);
+        EXPECT_TRUE(waitUntil(
+            name + " maximised over the work area",
+            [&] {
+                now = session_->probe().outerRect(id);
+                return now == workArea;
+            },
+            3s))
+            << "outer " << now.left() << ", " << now.top() << ", " << now.width() << " x "
+            << now.height();
+        QThread::msleep(2000);
+        now = session_->probe().outerRect(id);
+        EXPECT_EQ(now, workArea) << name.toStdString() << " did not stay maximised: outer "
+                                 << now.left() << ", " << now.top() << ", " << now.width() << " x "
+                                 << now.height();
+        session_->probe().requestMaximised(id, false);
+        EXPECT_TRUE(waitUntil(
+            name + " back to its own size",
+            [&] {
+                now = session_->probe().outerRect(id);
+                return now.size() == before.size();
+            },
+            3s))
+            << "outer " << now.width() << " x " << now.height() << ", before " << before.width()
+            << " x " << before.height();
+    }
+
+    // Brings the hidden show back the way a person would: F12 on bare X, where the window kept
+    // the keyboard; elsewhere a minimised window gets no keys, and the task bar or the window
+    // switcher is the way back.
     void bringBackHiddenShow(unsigned long slideshowId) {
         switch (GetParam().desktop) {
             case Desktop::Bare:
-                return;  // the show kept the focus off screen
+                ASSERT_TRUE(input_->key("F12"));
+                break;
             case Desktop::Weston:
                 ASSERT_TRUE(input_->key("super+Tab"));
                 break;
@@ -300,7 +338,26 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
                 ASSERT_TRUE(input_->activate(slideshowId));  // as the task bar does
                 break;
         }
-        QThread::msleep(400);
+    }
+
+    // F12: nothing of the show is left on screen, and nothing comes back by itself.
+    void hideWithF12() {
+        ASSERT_TRUE(input_->key("F12"));
+        ASSERT_TRUE(
+            waitFor("F12 to hide the show", [&](const QImage& i) { return desktopAsItWas(i); }));
+        QThread::msleep(300);
+        EXPECT_TRUE(desktopAsItWas(shot())) << "the show came back by itself";
+    }
+
+    // The show back over the whole screen, and going on: the next picture within one delay.
+    void expectShowGoesOn(const QString& how) {
+        const auto back =
+            waitFor(how + " to bring the show back over the panel",
+                    [&](const QImage& i) { return coversPanel(i) && pictureShown(i); });
+        ASSERT_TRUE(back);
+        const QRgb shown = back->pixel(primary().center());
+        ASSERT_TRUE(waitFor("the next picture after " + how,
+                            [&](const QImage& i) { return i.pixel(primary().center()) != shown; }));
     }
 
     std::unique_ptr<PictureCollection> collection_;
@@ -311,9 +368,27 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
     QImage desktop_;
 };
 
-TEST_P(DesktopScenario, StartFullScreenF12TwiceChooserAndEsc) {
+TEST_P(DesktopScenario, StartFullScreenHideBringBackChooserAndEsc) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NO_FATAL_FAILURE(checkStartScreen());
+
+    // Under an X11 window manager: Open Help (Tab from Start, Space), maximised and restored
+    // from the title bar, then closed; the start screen is activated again and Start focused.
+    if (session_->managed() && !session_->wayland()) {
+        ASSERT_TRUE(input_->key("Tab"));
+        ASSERT_TRUE(input_->key("space"));
+        const unsigned long helpId = windowId(kHelp);
+        ASSERT_NE(helpId, 0u);
+        ASSERT_NO_FATAL_FAILURE(checkMaximiseKept(helpId, kHelp));
+        ASSERT_TRUE(input_->key("alt+F4"));
+        ASSERT_TRUE(waitUntil("the help window to close",
+                              [&] { return !session_->probe().clientRect(helpId); }));
+        const unsigned long startId = windowId(kStartScreen);
+        ASSERT_TRUE(input_->activate(startId));
+        ASSERT_TRUE(waitUntil("the start screen to have the focus again",
+                              [&] { return session_->probe().hasFocus(startId); }));
+        ASSERT_TRUE(input_->key("shift+Tab"));
+    }
 
     // Space on the focused Start button: the show covers the primary screen, panel included.
     ASSERT_TRUE(input_->key("space"));
@@ -335,22 +410,16 @@ TEST_P(DesktopScenario, StartFullScreenF12TwiceChooserAndEsc) {
     ASSERT_TRUE(waitFor("F6 to take the caption away",
                         [&](const QImage& i) { return textBox(i, statusBox()).isNull(); }));
 
-    // F12: nothing of the show is left on screen.
-    ASSERT_TRUE(input_->key("F12"));
-    ASSERT_TRUE(
-        waitFor("F12 to hide the show", [&](const QImage& i) { return desktopAsItWas(i); }));
-    QThread::msleep(300);
-    EXPECT_TRUE(desktopAsItWas(shot())) << "the show came back by itself";
-
-    // Back with F12, over the whole screen, and the show goes on.
+    // F12, and back: with F12 on bare X, else from the task bar or the window switcher, with
+    // nothing more to press. On a desktop F12 then hides it again, and it comes back again.
+    ASSERT_NO_FATAL_FAILURE(hideWithF12());
     ASSERT_NO_FATAL_FAILURE(bringBackHiddenShow(slideshowId));
-    ASSERT_TRUE(input_->key("F12"));
-    const auto back = waitFor("F12 to bring the show back over the panel",
-                              [&](const QImage& i) { return coversPanel(i) && pictureShown(i); });
-    ASSERT_TRUE(back);
-    const QRgb shown = back->pixel(primary().center());
-    ASSERT_TRUE(waitFor("the next picture",
-                        [&](const QImage& i) { return i.pixel(primary().center()) != shown; }));
+    ASSERT_NO_FATAL_FAILURE(expectShowGoesOn("the way back"));
+    if (session_->managed()) {
+        ASSERT_NO_FATAL_FAILURE(hideWithF12());
+        ASSERT_NO_FATAL_FAILURE(bringBackHiddenShow(slideshowId));
+        ASSERT_NO_FATAL_FAILURE(expectShowGoesOn("the way back, a second time"));
+    }
 
     // Enter: the chooser, centred with its frame and focused; Alt+O is its Ok.
     ASSERT_TRUE(input_->key("Return"));
@@ -370,6 +439,9 @@ TEST_P(DesktopScenario, StartFullScreenF12TwiceChooserAndEsc) {
             3s))
             << "outer " << rect.left() << ", " << rect.top() << ", " << rect.width() << " x "
             << rect.height();
+        if (session_->managed()) {
+            ASSERT_NO_FATAL_FAILURE(checkMaximiseKept(id, kChooser));
+        }
     } else {
         QThread::msleep(800);
     }

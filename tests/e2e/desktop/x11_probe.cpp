@@ -35,7 +35,19 @@ std::vector<long> property(Display* display, Window window, const char* name, At
 
 }  // namespace
 
-X11Probe::X11Probe(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit())) {}
+namespace {
+
+// A window may go between a lookup and the next request (a window the program closes): that is
+// an answer, not a reason to end the test, which is Xlib's default.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+X11Probe::X11Probe(const QString& display) : display_(XOpenDisplay(display.toLocal8Bit())) {
+    XSetErrorHandler(ignoreXError);
+}
 
 X11Probe::~X11Probe() {
     if (display_) {
@@ -97,6 +109,21 @@ bool X11Probe::hasFocus(unsigned long window) const {
 bool X11Probe::windowManagerRunning() const {
     return !property(display_, DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW)
                 .empty();
+}
+
+void X11Probe::requestMaximised(unsigned long window, bool maximised) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximised ? 1 : 0;  // add, remove
+    event.xclient.data.l[1] = long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = long(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2;  // from a pager or task bar, the user's own request
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display_);
 }
 
 void X11Probe::paintRoot(unsigned long colour) {

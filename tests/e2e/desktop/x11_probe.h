@@ -28,6 +28,9 @@ class X11Probe {
     // True when the keyboard focus is on `window` or inside it.
     bool hasFocus(unsigned long window) const;
     bool windowManagerRunning() const;
+    // Asks the window manager to maximise the window or to restore it (_NET_WM_STATE), as its
+    // title bar's button does.
+    void requestMaximised(unsigned long window, bool maximised);
     // Paints the root window one colour, so that a black remnant of a window shows on it.
     void paintRoot(unsigned long colour);
     // A dock of `height` pixels along the bottom of `screen`, in `colour`, kept until the probe
