@@ -11,6 +11,7 @@ namespace decoder {
 namespace {
 
 constexpr std::size_t kMaxIdleWorkers = 2;
+constexpr const char* kAbandoned = "no longer wanted";
 
 }  // namespace
 
@@ -26,6 +27,12 @@ void WorkerLoader::prepare() {
 }
 
 ui::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    ui::DecodeAbandon never;
+    return loadAbandonable(path, maxWidth, maxHeight, never);
+}
+
+ui::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                             ui::DecodeAbandon& abandon) const {
     if (path.empty()) {
         return {};
     }
@@ -40,8 +47,14 @@ ui::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int max
     if (!worker) {
         return ui::LoadResult{false, {}, error, result.stamp};
     }
+    WorkerProcess* const decoding = worker.get();
+    if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
+        giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
+        return ui::LoadResult{false, {}, kAbandoned, result.stamp};
+    }
     const ui::FileStamp stamp = result.stamp;
     result = worker->decode(file.get(), maxWidth, maxHeight);
+    abandon.doneDecoding();
     result.stamp = stamp;
     sayOnceIfUnconfined(*worker);
     giveBack(std::move(worker));
@@ -72,11 +85,15 @@ std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
 // A worker that faulted is ended here (its destructor); a sound one waits for the next picture.
 void WorkerLoader::giveBack(std::unique_ptr<WorkerProcess> worker) const {
     std::lock_guard lock(mutex_);
-    if (worker->fault() == WorkerFault::None && idle_.size() < kMaxIdleWorkers) {
+    if (worker->fault() == WorkerFault::None && !worker->abandoned() &&
+        idle_.size() < kMaxIdleWorkers) {
         idle_.push_back(std::move(worker));
         return;
     }
     running_.erase(worker->startedPid());
+    if (worker->abandoned()) {
+        return;
+    }
     switch (worker->fault()) {
         case WorkerFault::None:
             return;

@@ -2,7 +2,8 @@
 // The picture loader of the running program: it opens each picture itself, as the in-process
 // loader does, and has a confined worker process decode it. A worker that dies, misses the
 // deadline or hits its memory cap is ended and that picture fails like any unreadable one; the
-// next picture gets a new worker.
+// next picture gets a new worker. A decode that is abandoned ends its worker too, at once, and
+// counts as no fault.
 //
 // The show decodes one picture at a time, but the loader may be called from more than one thread:
 // it keeps a small set of idle workers and starts another when all are busy.
@@ -24,6 +25,7 @@ struct FaultCounts {
     int deadline = 0;
     int memoryCap = 0;
     int protocol = 0;
+    bool operator==(const FaultCounts&) const = default;
 };
 
 class WorkerLoader : public ui::PictureLoader {
@@ -33,6 +35,8 @@ class WorkerLoader : public ui::PictureLoader {
 
     ui::LoadResult load(const std::string& path, int maxWidth = 0,
                         int maxHeight = 0) const override;
+    ui::LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                   ui::DecodeAbandon& abandon) const override;
     void prepare() override;  // starts the first worker
 
     // Kills every worker still running, busy ones included: the program is about to exit at

@@ -59,10 +59,30 @@ void WorkerProcess::end() {
     }
     ::close(socket_);
     ::kill(pid_, SIGKILL);
+    reap();
+}
+
+void WorkerProcess::abandon() {
+    std::lock_guard lock(pidMutex_);
+    abandoned_ = true;
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+    }
+}
+
+// Waits for the ended worker outside the lock, so abandon() never waits on an exit; only the
+// reap itself, which frees the pid for reuse, happens under it. Returns the wait status.
+int WorkerProcess::reap() {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    std::lock_guard lock(pidMutex_);
     int status = 0;
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+    return status;
 }
 
 bool WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
@@ -76,10 +96,7 @@ bool WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
     }
     // The worker's end closed: learn how it ended. Its exit code tells a memory cap apart.
     ::kill(pid_, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
+    const int status = reap();
     ::close(socket_);
     const bool capped = WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit;
     fault_ = capped ? WorkerFault::MemoryCap : WorkerFault::Died;

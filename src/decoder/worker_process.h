@@ -4,8 +4,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "decoder/reply_waiter.h"
@@ -41,6 +43,10 @@ class WorkerProcess {
     // Decodes the open regular file `fd`. A fault ends the worker and comes back as a failure;
     // fault() tells which.
     ui::LoadResult decode(int fd, int maxWidth, int maxHeight);
+    // Kills the worker from any thread: a decode under way comes back at once as a failure. Not
+    // a fault: nobody wants that picture any more.
+    void abandon();
+    bool abandoned() const { return abandoned_; }
 
     bool usable() const { return fault_ == WorkerFault::None; }
     WorkerFault fault() const { return fault_; }
@@ -56,13 +62,16 @@ class WorkerProcess {
     bool awaitReply(void* data, std::size_t size, int& fd);
     ui::LoadResult fail(WorkerFault fault, const std::string& why);
     void end();
+    int reap();
 
+    std::mutex pidMutex_;  // a kill from another thread never meets a pid already reaped
     pid_t pid_;
     pid_t startedPid_;
     int socket_;
     WorkerSettings settings_;
     PollWaiter pollWaiter_;
     WorkerFault fault_ = WorkerFault::None;
+    std::atomic<bool> abandoned_{false};
     bool greeted_ = false;
     bool confined_ = false;
     std::string unconfinedReason_;

@@ -190,4 +190,9 @@ LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHei
     return result;
 }
 
+LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                          DecodeAbandon& /*abandon*/) const {
+    return load(path, maxWidth, maxHeight);
+}
+
 }  // namespace ui

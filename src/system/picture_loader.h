@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "system/decode_abandon.h"
+
 namespace ui {
 
 class Picture {
@@ -72,6 +74,11 @@ class PictureLoader {
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
     // from any thread.
     virtual LoadResult load(const std::string& path, int maxWidth = 0, int maxHeight = 0) const;
+    // The same, for a decode that another thread may give up through `abandon`: it then comes
+    // back at once, as a failure nobody reads. An in-process decode cannot be cut short; it runs
+    // to its end, which the size limits bound.
+    virtual LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                       DecodeAbandon& abandon) const;
 };
 
 }  // namespace ui

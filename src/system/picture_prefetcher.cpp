@@ -7,6 +7,7 @@ PicturePrefetcher::~PicturePrefetcher() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         queued_.reset();
+        abandonWorkingLocked();
     }
     changed_.notify_all();
     if (worker_.joinable()) {
@@ -26,8 +27,7 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
     LoadResult dropped;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
-        if (!path.empty() && enabled_ &&
-            (heldFor_ == request || working_ == request || queued_ == request)) {
+        if (!path.empty() && enabled_ && (heldFor_ == request || underWayLocked(request))) {
             target_ = std::move(request);
             return;
         }
@@ -38,6 +38,7 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
         }
         queued_.reset();
         target_.reset();
+        abandonWorkingLocked();
         if (!path.empty() && enabled_) {
             queueLocked(std::move(request), false);
         }
@@ -51,6 +52,18 @@ void PicturePrefetcher::queueLocked(Request request, bool forSlide) {
     queuedForSlide_ = forSlide;
     if (!worker_.joinable()) {
         worker_ = std::thread([this] { run(); });
+    }
+}
+
+bool PicturePrefetcher::underWayLocked(const Request& request) const {
+    return (working_ == request && !workingAbandoned_) || queued_ == request;
+}
+
+// Called with the lock held: a loader cuts its decode short at once, without waiting on it.
+void PicturePrefetcher::abandonWorkingLocked() {
+    if (workingAbandon_ && !workingAbandoned_) {
+        workingAbandoned_ = true;
+        workingAbandon_->abandon();
     }
 }
 
@@ -72,10 +85,10 @@ PicturePrefetcher::SlidePicture PicturePrefetcher::forSlide(const std::string& p
     const Request request{path, maxWidth, maxHeight};
     std::unique_lock lock(mutex_);
     for (;;) {
-        const bool underWay = working_ == request || queued_ == request;
-        if (heldFor_ != request && !underWay) {
+        if (heldFor_ != request && !underWayLocked(request)) {
             LoadResult dropped = takeHeldLocked();  // another picture's: freed outside the lock
             queued_.reset();
+            abandonWorkingLocked();
             queueLocked(request, true);
             lock.unlock();
             changed_.notify_all();
@@ -84,9 +97,8 @@ PicturePrefetcher::SlidePicture PicturePrefetcher::forSlide(const std::string& p
         } else {
             target_ = request;
         }
-        const bool done = changed_.wait_for(lock, patience, [&] {
-            return stopping_ || (working_ != request && queued_ != request);
-        });
+        const bool done = changed_.wait_for(lock, patience,
+                                            [&] { return stopping_ || !underWayLocked(request); });
         if (!done) {
             return {true, {}};
         }
@@ -123,11 +135,17 @@ void PicturePrefetcher::run() {
         working_ = std::move(queued_);
         workingForSlide_ = queuedForSlide_;
         queued_.reset();
+        DecodeAbandon abandon;
+        workingAbandon_ = &abandon;
+        workingAbandoned_ = false;
+        const Request request = *working_;
         lock.unlock();
-        LoadResult result = loader_.load(working_->path, working_->maxWidth, working_->maxHeight);
+        LoadResult result =
+            loader_.loadAbandonable(request.path, request.maxWidth, request.maxHeight, abandon);
         lock.lock();
+        workingAbandon_ = nullptr;
         // Kept only when it is still the picture wanted next.
-        const bool kept = target_ == working_ && !stopping_;
+        const bool kept = target_ == working_ && !stopping_ && !workingAbandoned_;
         if (kept) {
             heldFor_ = std::move(working_);
             heldForSlide_ = workingForSlide_;

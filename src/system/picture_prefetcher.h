@@ -7,6 +7,9 @@
 // The worker only runs the picture loader, which touches no widget; results come back as plain
 // data. A decode that failed is kept like a picture (the slide reports it at its own time,
 // without paying a stalled decode twice).
+//
+// A decode no longer wanted (another picture asked for, cancelled, the prefetcher destroyed) is
+// abandoned, so a hanging decoder never holds up the next picture or the window's thread.
 
 #include <chrono>
 #include <condition_variable>
@@ -59,6 +62,8 @@ class PicturePrefetcher {
     void run();
     void queueLocked(Request request, bool forSlide);
     LoadResult takeHeldLocked();
+    bool underWayLocked(const Request& request) const;
+    void abandonWorkingLocked();
 
     const PictureLoader& loader_;
     bool enabled_ = true;
@@ -67,6 +72,8 @@ class PicturePrefetcher {
     std::optional<Request> target_;  // the latest request, until dropped or taken
     std::optional<Request> queued_;
     std::optional<Request> working_;
+    DecodeAbandon* workingAbandon_ = nullptr;  // the worker's, while it decodes
+    bool workingAbandoned_ = false;
     std::optional<Request> heldFor_;
     LoadResult held_;
     // Asked for by the slide itself: read at its tick, so used without a look at its stamp.

@@ -7,7 +7,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "decoder/reply_waiter.h"
 
@@ -37,4 +41,43 @@ class TestDeadline : public decoder::ReplyWaiter {
 
   private:
     int passed_;
+};
+
+// Bounds how long the test's thread may be held up while a worker hangs: unless over() comes
+// within `bound`, the deadline passes, so a wait on that worker ends as the real deadline would
+// end it and the test fails instead of hanging. A generous bound on blocking, never a measure of
+// speed.
+class HeldAtMost {
+  public:
+    HeldAtMost(TestDeadline& deadline, std::chrono::milliseconds bound)
+        : watch_([this, &deadline, bound] {
+              std::unique_lock lock(mutex_);
+              if (!changed_.wait_for(lock, bound, [&] { return over_; })) {
+                  ranOut_ = true;
+                  deadline.passDeadline();
+              }
+          }) {}
+    ~HeldAtMost() { over(); }
+    HeldAtMost(const HeldAtMost&) = delete;
+    HeldAtMost& operator=(const HeldAtMost&) = delete;
+
+    // Ends the watch: false when the bound ran out first.
+    bool over() {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        changed_.notify_all();
+        if (watch_.joinable()) {
+            watch_.join();
+        }
+        return !ranOut_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool over_ = false;
+    bool ranOut_ = false;
+    std::thread watch_;  // last: starts once the rest is made
 };

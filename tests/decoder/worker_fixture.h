@@ -5,9 +5,19 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <ostream>
 
 #include "decoder/worker_loader.h"
 #include "test_deadline.h"
+
+namespace decoder {
+
+inline void PrintTo(const FaultCounts& f, std::ostream* out) {
+    *out << "died " << f.died << ", deadline " << f.deadline << ", memory cap " << f.memoryCap
+         << ", protocol " << f.protocol;
+}
+
+}  // namespace decoder
 
 namespace testing_support {
 

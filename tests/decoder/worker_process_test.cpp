@@ -172,4 +172,23 @@ TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
     EXPECT_EQ(loader.faults().died, 1);
 }
 
+// An abandon that comes before the decode reached its worker still ends the decode at once: the
+// worker is never asked, so it stays for the next picture, and nothing counts as a fault.
+TEST(WorkerLoaderAbandon, AbandonedBeforeItsWorkerIsAskedTheDecodeEndsAtOnce) {
+    TestDeadline deadline;
+    const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    testing_support::TempTree tree;
+    const std::string hang = tree.file("hang.jpg", "HANG");
+    ASSERT_TRUE(loader.load(tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"))).ok);
+    const std::vector<pid_t> idle = loader.idleWorkers();
+    ui::DecodeAbandon abandon;
+    abandon.abandon();
+
+    HeldAtMost held(deadline, std::chrono::seconds(1));
+    EXPECT_FALSE(loader.loadAbandonable(hang, 0, 0, abandon).ok);
+    EXPECT_TRUE(held.over()) << "the decode ran on to its deadline";
+    EXPECT_EQ(loader.idleWorkers(), idle);
+    EXPECT_EQ(loader.faults(), decoder::FaultCounts{});
+}
+
 }  // namespace

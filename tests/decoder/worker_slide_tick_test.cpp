@@ -7,9 +7,12 @@
 #include "slideshow/frm_main.h"
 #include "slideshow/slideshow_fixture.h"
 #include "system/events.h"
+#include "system/keys.h"
 #include "worker_fixture.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class WorkerSlideTickTest : public testing_support::SlideshowTest {
   protected:
@@ -121,6 +124,50 @@ TEST_F(WorkerSlideTickTest, HangingDecodeLeavesTheWindowFreeUntilItsDeadline) {
     EXPECT_EQ(loader.faults().deadline, 1);
     nextTick();
     EXPECT_EQ(shownWidth(), widthOf(2));
+}
+
+// Left or Right while the slide waits on a hanging decoder acts at once: that decode is abandoned,
+// its worker ended without a fault or a notice, and the next tick shows the picture the key chose,
+// decoded by a new worker. Bounded far below the worker's deadline, which never passes by itself.
+TEST_F(WorkerSlideTickTest, SkipKeyWhileTheSlideWaitsAbandonsTheHangingDecode) {
+    struct Case {
+        const char* key;
+        int code;
+        int shown;
+    };
+    for (const Case& c : {Case{"Left", ui::key::Left, 0}, Case{"Right", ui::key::Right, 2}}) {
+        fivePictures(c.key, 1, "HANG");
+        openOnWorkers();
+        window->decodePatience = 0ms;
+        const std::vector<pid_t> workers = loader.idleWorkers();
+        ASSERT_EQ(workers.size(), 1u) << c.key;
+        after(1000);
+        window->prefetcher.waitIdle();
+        ui::runPendingEvents();
+        ASSERT_EQ(shownWidth(), widthOf(0)) << c.key;
+        after(1000);  // the slide of p1 waits on the decode that hangs
+        ASSERT_FALSE(window->imgPictures.visible()) << c.key;
+        ASSERT_EQ(window->slideIndex, 1) << c.key;
+        const int started = loader.started();
+
+        {
+            HeldAtMost held(deadline, 5s);
+            window->Form_KeyDown(c.code, 0);
+            window->prefetcher.waitIdle();  // the chosen picture, decoded ahead
+            EXPECT_TRUE(held.over()) << c.key << " waited on the hanging decode";
+        }
+        EXPECT_TRUE(testing_support::processGone(workers.front())) << c.key;
+        after(1000);
+        EXPECT_EQ(shownWidth(), widthOf(c.shown)) << c.key;
+        EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: " + std::to_string(c.shown + 1))
+            << c.key << ": no notice";
+        EXPECT_EQ(loader.started(), started + 1) << c.key << ": a new worker";
+        EXPECT_EQ(loader.faults(), decoder::FaultCounts{}) << c.key << ": an abandoned decode";
+
+        window->unload();
+        window.reset();
+        testing_support::TestPlatform::flushDeletes();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "support/recording_loader.h"
@@ -125,6 +127,104 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
     EXPECT_EQ(loads(), 2u);
     forSlide(a);
     EXPECT_EQ(loads(), 3u) << "a's first result was dropped";
+}
+
+// A decoder that hangs until its decode is abandoned. Its own deadline, far off, only turns a
+// prefetcher that never abandons into a failure instead of a test that hangs. A closed gate holds
+// a decode before it says how it can be cut short.
+class HangingLoader : public ui::PictureLoader {
+  public:
+    ui::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
+        ui::DecodeAbandon never;
+        return loadAbandonable(path, maxWidth, maxHeight, never);
+    }
+    ui::LoadResult loadAbandonable(const std::string&, int, int,
+                                   ui::DecodeAbandon& abandon) const override {
+        std::unique_lock lock(mutex_);
+        ++started_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return gateOpen_; });
+        lock.unlock();
+        bool cut = false;
+        const bool registered = abandon.whileDecoding([&] {
+            std::lock_guard cutLock(mutex_);
+            cut = true;
+            changed_.notify_all();
+        });
+        lock.lock();
+        const bool abandoned =
+            !registered || changed_.wait_for(lock, kOwnDeadline, [&] { return cut; });
+        endedAbandoned_.push_back(abandoned);
+        changed_.notify_all();
+        lock.unlock();
+        abandon.doneDecoding();
+        return {false, {}, "hung", {}};
+    }
+
+    void setGate(bool open) {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = open;
+        }
+        changed_.notify_all();
+    }
+    bool waitForStarts(int count) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kOwnDeadline, [&] { return started_ >= count; });
+    }
+    // Whether the first decode was abandoned, once it has ended.
+    bool firstAbandoned() const {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 2 * kOwnDeadline, [&] { return !endedAbandoned_.empty(); });
+        return !endedAbandoned_.empty() && endedAbandoned_.front();
+    }
+
+  private:
+    static constexpr std::chrono::seconds kOwnDeadline{10};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable int started_ = 0;
+    mutable std::vector<bool> endedAbandoned_;
+    bool gateOpen_ = true;
+};
+
+// A decode no longer wanted is abandoned rather than waited for: destroying the prefetcher
+// returns while its decode hangs, and another picture frees the worker for the next decode, also
+// when the abandon comes before the loader could say how to cut its decode short. Asked for
+// again, the picture is decoded anew, never taken from the abandoned decode.
+TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
+    using Prefetcher = std::optional<ui::PicturePrefetcher>;
+    const auto askAgain = [](Prefetcher& p) {
+        p->cancel();
+        p->prefetch("a", 100, 100);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Prefetcher&)> drop;
+        bool beforeTheLoaderIsReady = false;
+    };
+    const Case cases[] = {
+        {"destroyed", [](Prefetcher& p) { p.reset(); }},
+        {"another picture ahead", [](Prefetcher& p) { p->prefetch("b", 100, 100); }},
+        {"another picture for the slide",
+         [](Prefetcher& p) { EXPECT_TRUE(p->forSlide("b", 100, 100, 0ms).pending); }},
+        {"cancelled, then asked for again", askAgain},
+        {"cancelled, then asked for again, before the loader is ready", askAgain, true},
+    };
+    for (const Case& c : cases) {
+        HangingLoader loader;
+        Prefetcher prefetcher(std::in_place, loader);
+        loader.setGate(!c.beforeTheLoaderIsReady);
+        prefetcher->prefetch("a", 100, 100);
+        ASSERT_TRUE(loader.waitForStarts(1));
+        c.drop(prefetcher);
+        loader.setGate(true);
+        EXPECT_TRUE(loader.firstAbandoned()) << c.name;
+        if (prefetcher) {
+            EXPECT_TRUE(loader.waitForStarts(2)) << c.name << ": the next decode starts";
+            EXPECT_TRUE(prefetcher->forSlide("a", 100, 100, 0ms).pending) << c.name;
+        }
+    }
 }
 
 }  // namespace
