@@ -27,7 +27,15 @@ class TestDeadline : public decoder::ReplyWaiter {
         [[maybe_unused]] const ssize_t n = ::write(passed_, &one, sizeof(one));
     }
 
+    // Returns once a decode waits on its worker: it has gone to that worker, so abandoning it
+    // now ends the worker.
+    void waitForAWait() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ > 0; });
+    }
+
     bool waitReadable(int socket, std::chrono::milliseconds) override {
+        const Waiting waiting(*this);
         pollfd watched[2] = {{passed_, POLLIN, 0}, {socket, POLLIN, 0}};
         while (::poll(watched, 2, -1) < 0) {
         }
@@ -40,7 +48,23 @@ class TestDeadline : public decoder::ReplyWaiter {
     }
 
   private:
+    struct Waiting {
+        explicit Waiting(TestDeadline& d) : deadline(d) { add(1); }
+        ~Waiting() { add(-1); }
+        void add(int n) {
+            {
+                std::lock_guard lock(deadline.mutex_);
+                deadline.waiting_ += n;
+            }
+            deadline.changed_.notify_all();
+        }
+        TestDeadline& deadline;
+    };
+
     int passed_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
 };
 
 // Bounds how long the test's thread may be held up while a worker hangs: unless over() comes

@@ -30,6 +30,7 @@ struct HangingShow {
         const std::vector<pid_t> idle = loader.idleWorkers();
         hanging = idle.empty() ? -1 : idle.front();
         env.clock.advance(slideshow::delay::kDefaultMs);
+        deadline.waitForAWait();
     }
     slideshow::FrmMain& show() const { return *program->slideshow(); }
 

@@ -138,14 +138,15 @@ TEST_F(WorkerSlideTickTest, SkipKeyWhileTheSlideWaitsAbandonsTheHangingDecode) {
     for (const Case& c : {Case{"Left", ui::key::Left, 0}, Case{"Right", ui::key::Right, 2}}) {
         fivePictures(c.key, 1, "HANG");
         openOnWorkers();
-        window->decodePatience = 0ms;
         const std::vector<pid_t> workers = loader.idleWorkers();
         ASSERT_EQ(workers.size(), 1u) << c.key;
+        // The first slide waits for its picture as the window does, and then has the hanging
+        // picture decoded ahead: waiting for the prefetcher to be idle could wait on it.
         after(1000);
-        window->prefetcher.waitIdle();
-        ui::runPendingEvents();
         ASSERT_EQ(shownWidth(), widthOf(0)) << c.key;
+        window->decodePatience = 0ms;
         after(1000);  // the slide of p1 waits on the decode that hangs
+        deadline.waitForAWait();
         ASSERT_FALSE(window->imgPictures.visible()) << c.key;
         ASSERT_EQ(window->slideIndex, 1) << c.key;
         const int started = loader.started();
