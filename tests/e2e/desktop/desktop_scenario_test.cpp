@@ -246,8 +246,12 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
             QRect client;
             QImage image;
             QElapsedTimer unchanged;
+            // Only a window-sized patch counts: the pointer alone has a pixel of that colour.
             ASSERT_TRUE(waitFor("the start screen, settled", [&](const QImage& i) {
-                const QRect now = boundingBox(i, kLightCyan, primary());
+                QRect now = boundingBox(i, kLightCyan, primary());
+                if (now.width() < outer.width() / 2) {
+                    now = QRect();
+                }
                 if (now.isNull() || now != client) {
                     client = now;
                     image = i;
