@@ -11,23 +11,21 @@
 namespace e2e {
 
 ChildProcess::ChildProcess(const QString& program, const QStringList& arguments,
-                           const QProcessEnvironment& environment, Scope scope)
-    : scope_(scope) {
+                           const QProcessEnvironment& environment, Scope scope) {
     process_.setProgram(program);
     process_.setArguments(arguments);
     process_.setProcessEnvironment(environment);
     // If the test is killed (a ctest timeout), nothing it started may stay behind.
-    if (scope == Scope::Group) {
-        process_.setChildProcessModifier([] {
+    const bool ownGroup = scope == Scope::Group;
+    process_.setChildProcessModifier([ownGroup] {
+        if (ownGroup) {
             ::setpgid(0, 0);
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        });
-    } else {
-        process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    }
+        }
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process_.start();
     started_ = process_.waitForStarted(5000);
-    if (started_ && scope == Scope::Group) {
+    if (started_ && ownGroup) {
         group_ = process_.processId();
         startGroupWatchdog();
     }
@@ -63,10 +61,14 @@ void ChildProcess::stop() {
     }
     if (group_ != 0) {
         ::kill(static_cast<pid_t>(-group_), SIGTERM);
-        if (!process_.waitForFinished(2000)) {
-            process_.kill();
-            process_.waitForFinished(2000);
-        }
+    } else if (running()) {
+        process_.terminate();
+    }
+    if (running() && !process_.waitForFinished(2000)) {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+    if (group_ != 0) {
         // Services started by the bus leave their parents: give them a moment to go, then
         // kill what remains of the group.
         for (int i = 0; i < 20 && ::kill(static_cast<pid_t>(-group_), 0) == 0; ++i) {
@@ -74,15 +76,6 @@ void ChildProcess::stop() {
         }
         ::kill(static_cast<pid_t>(-group_), SIGKILL);
         group_ = 0;
-        return;
-    }
-    if (!running()) {
-        return;
-    }
-    process_.terminate();
-    if (!process_.waitForFinished(2000)) {
-        process_.kill();
-        process_.waitForFinished(2000);
     }
 }
 

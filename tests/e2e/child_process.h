@@ -39,7 +39,6 @@ class ChildProcess {
     void startGroupWatchdog();
 
     QProcess process_;
-    Scope scope_;
     qint64 group_ = 0;
     // Kills the group should the test process die without stopping it (a ctest timeout): it
     // waits for the end of a pipe that only the test process holds open.
