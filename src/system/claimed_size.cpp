@@ -88,9 +88,9 @@ int64_t minimumEncodedBytes(std::span<const unsigned char> head) {
     return minimumTga(head);
 }
 
-// BMP stored plainly (no compression, or bit fields): the pixel data's offset, then every row
-// padded to four bytes, the last one allowed without its padding. Run-length and embedded
-// JPEG or PNG data make no claim here.
+// BMP stored plainly (no compression, or bit fields with or without alpha): the pixel data's
+// offset, then every row padded to four bytes, the last one allowed without its padding. Run-length
+// and embedded JPEG or PNG data make no claim here.
 int64_t minimumBmpBytes(std::span<const unsigned char> h) {
     constexpr std::size_t kCoreEnd = 26;  // file header and the smallest (OS/2) info header
     if (h.size() < kCoreEnd || h[0] != 'B' || h[1] != 'M') {
@@ -111,7 +111,8 @@ int64_t minimumBmpBytes(std::span<const unsigned char> h) {
     } else {
         return 0;
     }
-    if ((compression != 0 && compression != 3) || offset < 0 || width == 0 || height == 0) {
+    if ((compression != 0 && compression != 3 && compression != 6) || offset < 0 || width == 0 ||
+        height == 0) {
         return 0;
     }
     width = width < 0 ? -width : width;

@@ -23,8 +23,6 @@ bool hasQtMagic(std::span<const unsigned char> head) {
         "GIF87a"sv,
         "GIF89a"sv,  // GIF
         "BM"sv,      // BMP
-        "II*\0"sv,
-        "MM\0*"sv,  // TIFF, both byte orders
     };
     for (std::string_view magic : kMagics) {
         if (startsWith(head, magic)) {
@@ -32,6 +30,11 @@ bool hasQtMagic(std::span<const unsigned char> head) {
         }
     }
     return startsWith(head, "RIFF") && startsWith(head, "WEBP", 8);
+}
+
+bool hasTiffMagic(std::span<const unsigned char> head) {
+    using namespace std::string_view_literals;
+    return startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv);  // both byte orders
 }
 
 bool hasSoftimageMagic(std::span<const unsigned char> head) {

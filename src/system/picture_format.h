@@ -14,5 +14,7 @@ constexpr std::size_t kSniffBytes = 16;
 // number the caller asks stb whether the bytes are a Targa, and otherwise lets Qt try.
 bool hasQtMagic(std::span<const unsigned char> head);
 bool hasSoftimageMagic(std::span<const unsigned char> head);
+// TIFF is read by libtiff, not by Qt.
+bool hasTiffMagic(std::span<const unsigned char> head);
 
 }  // namespace ui

@@ -4,19 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
+#include "system/bmp_bit_fields.h"
 #include "system/claimed_size.h"
 #include "system/decode_plan.h"
 #include "system/picture_format.h"
 #include "system/stb_decoder.h"
+#include "system/tiff_decoder.h"
 #include "system/unique_fd.h"
 
 namespace ui {
@@ -82,8 +86,9 @@ LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
     }
     QImageReader reader(&file);  // no file name: the format is sniffed from the content
     reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty()) {
+    // A top-down BMP's height comes with its minus sign.
+    const QSize stored(std::abs(reader.size().width()), std::abs(reader.size().height()));
+    if (stored.isEmpty()) {
         return failure(kUnknownFormat);
     }
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
@@ -105,22 +110,39 @@ LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
     return result;
 }
 
-LoadResult loadWithStb(int fd, QSize natural, int maxWidth, int maxHeight) {
+// The decoders that cannot reduce hand over the whole picture, scaled here to the plan's size.
+// `decode` runs only when the plan allows the natural size.
+template <typename Decode>
+LoadResult loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) {
     const DecodePlan plan = planDecode(natural, maxWidth, maxHeight, false);
     if (!plan.allowed) {
         return failure(kTooLarge);
     }
-    LoadResult result;
-    QImage image = decodeWithStb(fd, result.error);
+    std::string error;
+    QImage image = decode(error);
     if (image.isNull()) {
-        result.ok = false;
-        return result;
+        return failure(error.empty() ? "corrupt picture" : std::move(error));
     }
     if (image.size() != plan.target) {
+        const QColorSpace space = image.colorSpace();
         image = image.scaled(plan.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setColorSpace(space);
     }
+    LoadResult result;
     result.picture = Picture(std::move(image), natural.width(), natural.height());
     return result;
+}
+
+LoadResult loadWithTiff(int fd, int maxWidth, int maxHeight) {
+    TiffFile tiff(fd);
+    if (!tiff.readable()) {
+        return failure(tiff.error());
+    }
+    return loadWhole(tiff.uprightSize(), maxWidth, maxHeight, [&tiff](std::string& error) {
+        QImage image = tiff.read();
+        error = tiff.error();
+        return image;
+    });
 }
 
 }  // namespace
@@ -157,9 +179,17 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
             return failure(kTooShort);
         }
     }
+    if (hasTiffMagic(start)) {
+        return loadWithTiff(fd, maxWidth, maxHeight);
+    }
     if (hasQtMagic(start)) {
         if (shorterThan(minimumBmpBytes(whole))) {
             return failure(kTooShort);
+        }
+        if (const auto bitFields = readBmpBitFields(whole)) {
+            return loadWhole(bitFields->size, maxWidth, maxHeight, [fd, &bitFields](auto& error) {
+                return decodeBmpBitFields(fd, *bitFields, error);
+            });
         }
         return loadWithQt(fd, maxWidth, maxHeight);
     }
@@ -167,7 +197,8 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
         if (shorterThan(minimumEncodedBytes(whole))) {
             return failure(kTooShort);
         }
-        return loadWithStb(fd, stb.size, maxWidth, maxHeight);
+        return loadWhole(stb.size, maxWidth, maxHeight,
+                         [fd](std::string& error) { return decodeWithStb(fd, error); });
     }
     if (hasSoftimageMagic(start)) {
         return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can

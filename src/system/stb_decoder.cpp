@@ -2,39 +2,114 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <vector>
 
+#include "system/picture_format.h"
 #include "system/stb_image_config.h"
 
 namespace ui {
 namespace {
 
-int readFd(void* user, char* data, int size) {
-    const int fd = *static_cast<int*>(user);
+// What stb reads: some bytes of our own first (a Targa header put right), then the file from
+// where they leave off.
+struct Stream {
+    int fd = -1;
+    std::vector<unsigned char> prefix;
+    std::size_t prefixRead = 0;
+};
+
+int readStream(void* user, char* data, int size) {
+    auto* stream = static_cast<Stream*>(user);
+    const std::size_t fromPrefix =
+        std::min(stream->prefix.size() - stream->prefixRead, static_cast<std::size_t>(size));
+    std::copy_n(stream->prefix.begin() + static_cast<std::ptrdiff_t>(stream->prefixRead),
+                fromPrefix, data);
+    stream->prefixRead += fromPrefix;
+    if (fromPrefix == static_cast<std::size_t>(size)) {
+        return size;
+    }
     ssize_t n;
     do {
-        n = ::read(fd, data, static_cast<size_t>(size));
+        n = ::read(stream->fd, data + fromPrefix, static_cast<size_t>(size) - fromPrefix);
     } while (n < 0 && errno == EINTR);
-    return n < 0 ? 0 : static_cast<int>(n);
+    return static_cast<int>(fromPrefix) + (n < 0 ? 0 : static_cast<int>(n));
 }
 
-void skipFd(void* user, int n) {
-    ::lseek(*static_cast<int*>(user), n, SEEK_CUR);
+void skipStream(void* user, int n) {
+    auto* stream = static_cast<Stream*>(user);
+    const auto fromPrefix = static_cast<int>(
+        std::min(stream->prefix.size() - stream->prefixRead, static_cast<std::size_t>(n)));
+    stream->prefixRead += static_cast<std::size_t>(fromPrefix);
+    ::lseek(stream->fd, n - fromPrefix, SEEK_CUR);
 }
 
 // stb asks after every short read; a failed seek or read shows up as a short read too.
-int atEnd(void* user) {
-    const int fd = *static_cast<int*>(user);
-    const off_t here = ::lseek(fd, 0, SEEK_CUR);
-    const off_t end = ::lseek(fd, 0, SEEK_END);
-    ::lseek(fd, here, SEEK_SET);
+int streamAtEnd(void* user) {
+    const auto* stream = static_cast<Stream*>(user);
+    if (stream->prefixRead < stream->prefix.size()) {
+        return 0;
+    }
+    const off_t here = ::lseek(stream->fd, 0, SEEK_CUR);
+    const off_t end = ::lseek(stream->fd, 0, SEEK_END);
+    ::lseek(stream->fd, here, SEEK_SET);
     return here < 0 || end < 0 || here >= end;
 }
 
-constexpr stbi_io_callbacks kCallbacks{readFd, skipFd, atEnd};
+constexpr stbi_io_callbacks kCallbacks{readStream, skipStream, streamAtEnd};
 
 bool rewind(int fd) {
     return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// The Targa header's fields that stb leaves aside.
+constexpr std::size_t kTargaHeader = 18;
+struct TargaHeader {
+    bool targa = false;
+    std::array<unsigned char, kTargaHeader> bytes{};
+    int idBytes() const { return bytes[0]; }
+    bool mapped() const { return bytes[1] == 1; }
+    int firstEntry() const { return bytes[3] | (bytes[4] << 8); }
+    int entries() const { return bytes[5] | (bytes[6] << 8); }
+    int entryBytes() const { return (bytes[7] + 7) / 8; }
+    bool rightToLeft() const { return (bytes[17] & 0x10) != 0; }
+};
+
+TargaHeader readTargaHeader(int fd) {
+    TargaHeader header;
+    header.targa = ::pread(fd, header.bytes.data(), header.bytes.size(), 0) ==
+                       static_cast<ssize_t>(header.bytes.size()) &&
+                   !hasSoftimageMagic(header.bytes);
+    return header;
+}
+
+// A colour map that starts at entry N keeps only entries N and up, yet pixels still name them by
+// their number; stb would read the map as starting at 0. It is handed a map from entry 0, the
+// missing entries black. False when the map would need more entries than a Targa can have.
+bool startMapAtZero(const TargaHeader& header, Stream& stream) {
+    if (!header.mapped() || header.firstEntry() == 0) {
+        return true;
+    }
+    const int entries = header.firstEntry() + header.entries();
+    if (entries > 0xFFFF || ::lseek(stream.fd, static_cast<off_t>(kTargaHeader), SEEK_SET) < 0) {
+        return false;
+    }
+    stream.prefix.assign(header.bytes.begin(), header.bytes.end());
+    stream.prefix[3] = 0;
+    stream.prefix[4] = 0;
+    stream.prefix[5] = static_cast<unsigned char>(entries & 0xFF);
+    stream.prefix[6] = static_cast<unsigned char>(entries >> 8);
+    // The id field sits between the header and the map: the padding goes after it.
+    std::vector<unsigned char> id(static_cast<std::size_t>(header.idBytes()));
+    if (::read(stream.fd, id.data(), id.size()) != static_cast<ssize_t>(id.size())) {
+        return false;
+    }
+    stream.prefix.insert(stream.prefix.end(), id.begin(), id.end());
+    stream.prefix.resize(stream.prefix.size() + static_cast<std::size_t>(header.firstEntry()) *
+                                                    static_cast<std::size_t>(header.entryBytes()));
+    return true;
 }
 
 }  // namespace
@@ -44,8 +119,8 @@ StbHeader readStbHeader(int fd) {
     int w = 0;
     int h = 0;
     int channels = 0;
-    int handle = fd;
-    if (!rewind(fd) || !stbi_info_from_callbacks(&kCallbacks, &handle, &w, &h, &channels) ||
+    Stream stream{fd, {}, 0};
+    if (!rewind(fd) || !stbi_info_from_callbacks(&kCallbacks, &stream, &w, &h, &channels) ||
         w <= 0 || h <= 0) {
         return header;
     }
@@ -58,20 +133,23 @@ QImage decodeWithStb(int fd, std::string& error) {
     int w = 0;
     int h = 0;
     int channels = 0;
-    int handle = fd;
-    if (!rewind(fd)) {
+    Stream stream{fd, {}, 0};
+    const TargaHeader targa = readTargaHeader(fd);
+    if (!rewind(fd) || (targa.targa && !startMapAtZero(targa, stream))) {
         error = "cannot be read";
         return {};
     }
-    stbi_uc* pixels = stbi_load_from_callbacks(&kCallbacks, &handle, &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_callbacks(&kCallbacks, &stream, &w, &h, &channels, 4);
     if (!pixels) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt picture";
         return {};
     }
     // The image owns stb's buffer and frees it with stb's allocator.
-    return QImage(
+    QImage image(
         pixels, w, h, w * 4, QImage::Format_RGBA8888, [](void* data) { stbi_image_free(data); },
         pixels);
+    // stb honours a Targa's top-to-bottom bit, not its right-to-left one.
+    return targa.targa && targa.rightToLeft() ? image.mirrored(true, false) : image;
 }
 
 }  // namespace ui

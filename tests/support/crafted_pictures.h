@@ -7,8 +7,11 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace crafted {
 
@@ -183,6 +186,134 @@ inline std::string targa(const QImage& image, bool runLength, bool footer) {
         out += std::string(8, '\0');  // no extension or developer area
         out += std::string("TRUEVISION-XFILE.") + '\0';
     }
+    return out;
+}
+
+// Four quadrants: red, green over blue, white. Shows a picture mirrored either way.
+inline QImage quadrants(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2;
+            const bool bottom = y >= h / 2;
+            image.setPixel(x, y,
+                           bottom ? (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255))
+                                  : (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0)));
+        }
+    }
+    return image;
+}
+
+// How a hand-made BMP stores its pixels: 24 bits plainly, or 16 or 32 bits of bit fields
+// (`masks`: red, green, blue, alpha) after an info header of `infoSize` bytes.
+struct BmpLayout {
+    int infoSize = 40;
+    int bits = 24;
+    std::array<uint32_t, 4> masks{};  // all 0: no bit fields
+    bool topDown = false;
+};
+
+inline std::string bmp(const QImage& image, const BmpLayout& layout) {
+    const bool bitFields = layout.masks[0] != 0;
+    const bool masksAfterHeader = bitFields && layout.infoSize == 40;
+    const int stride = (image.width() * layout.bits + 31) / 32 * 4;
+    const int offset = 14 + layout.infoSize + (masksAfterHeader ? 12 : 0);
+    std::string out = "BM";
+    detail::putLittle(out, static_cast<uint32_t>(offset + stride * image.height()), 4);
+    detail::putLittle(out, 0, 4);
+    detail::putLittle(out, static_cast<uint32_t>(offset), 4);
+    std::string info;
+    detail::putLittle(info, static_cast<uint32_t>(layout.infoSize), 4);
+    detail::putLittle(info, static_cast<uint32_t>(image.width()), 4);
+    detail::putLittle(info,
+                      static_cast<uint32_t>(layout.topDown ? -image.height() : image.height()), 4);
+    detail::putLittle(info, 1, 2);
+    detail::putLittle(info, static_cast<uint32_t>(layout.bits), 2);
+    detail::putLittle(info, bitFields ? 3 : 0, 4);
+    detail::putLittle(info, static_cast<uint32_t>(stride * image.height()), 4);
+    info += std::string(16, '\0');  // resolution, palette sizes
+    // Masks: after a 40-byte header, or inside a longer one (three in 52 bytes, four from 56).
+    const int masksStored =
+        layout.infoSize == 40 ? (bitFields ? 3 : 0) : std::min(4, (layout.infoSize - 40) / 4);
+    for (int i = 0; i < masksStored; ++i) {
+        detail::putLittle(info, layout.masks[static_cast<std::size_t>(i)], 4);
+    }
+    info.resize(static_cast<std::size_t>(offset - 14), '\0');  // colour space fields left empty
+    out += info;
+    // One channel's eight bits spread over its mask.
+    auto field = [](int value, uint32_t mask) -> uint32_t {
+        if (mask == 0) {
+            return 0;
+        }
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0) {
+            ++shift;
+        }
+        const uint64_t top = mask >> shift;
+        return static_cast<uint32_t>((static_cast<uint64_t>(value) * top + 127) / 255) << shift;
+    };
+    for (int row = 0; row < image.height(); ++row) {
+        const int y = layout.topDown ? row : image.height() - 1 - row;
+        std::string line;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (!bitFields) {
+                line += {static_cast<char>(qBlue(p)), static_cast<char>(qGreen(p)),
+                         static_cast<char>(qRed(p))};
+                continue;
+            }
+            const uint32_t packed =
+                field(qRed(p), layout.masks[0]) | field(qGreen(p), layout.masks[1]) |
+                field(qBlue(p), layout.masks[2]) | field(qAlpha(p), layout.masks[3]);
+            detail::putLittle(line, packed, layout.bits / 8);
+        }
+        line.resize(static_cast<std::size_t>(stride), '\0');
+        out += line;
+    }
+    return out;
+}
+
+// A colour-mapped Targa whose map starts at entry `firstEntry`: the file holds only the entries
+// from there on, and every pixel names its entry by its full number.
+inline std::string targaMappedFrom(const QImage& image, int firstEntry) {
+    std::vector<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::find(colours.begin(), colours.end(), image.pixel(x, y)) == colours.end()) {
+                colours.push_back(image.pixel(x, y));
+            }
+        }
+    }
+    std::string out;
+    out += '\0';
+    out += '\1';  // a colour map
+    out += '\1';  // colour-mapped, stored plainly
+    putLe16(out, firstEntry);
+    putLe16(out, static_cast<int>(colours.size()));
+    out += static_cast<char>(24);
+    putLe16(out, 0);
+    putLe16(out, 0);
+    putLe16(out, image.width());
+    putLe16(out, image.height());
+    out += static_cast<char>(8);
+    out += '\x20';  // top-left origin
+    for (QRgb c : colours) {
+        out +=
+            {static_cast<char>(qBlue(c)), static_cast<char>(qGreen(c)), static_cast<char>(qRed(c))};
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const auto at = std::find(colours.begin(), colours.end(), image.pixel(x, y));
+            out += static_cast<char>(firstEntry + (at - colours.begin()));
+        }
+    }
+    return out;
+}
+
+// A true-colour Targa stored right to left, top row first, as the descriptor's bits say.
+inline std::string targaRightToLeft(const QImage& image) {
+    std::string out = targa(image.mirrored(true, true), false, false);
+    out[17] = '\x30';
     return out;
 }
 

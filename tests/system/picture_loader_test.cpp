@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include <tiffio.h>
+
 #include <QImageWriter>
+#include <QTransform>
 #include <cmath>
 #include <functional>
 
@@ -25,6 +28,15 @@ struct FormatCase {
     const char* name;  // the file name: its ending is not what decides the format
     std::function<std::string(const QImage&)> bytes;
 };
+
+// A test name from the case's file name.
+std::string caseName(const testing::TestParamInfo<FormatCase>& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
 
 class LoadsEveryFormat : public testing::TestWithParam<FormatCase> {};
 
@@ -62,13 +74,104 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"runs-footer.tga", [](const QImage& i) { return targa(i, true, true); }},
         FormatCase{"soft.pic", [](const QImage& i) { return softimagePic(i); }},
         FormatCase{"jpeg-named.tga", [](const QImage& i) { return encoded(i, "JPG", 95); }}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    caseName);
+
+// A 16-bit RGB TIFF written by libtiff: 16 x 16 tiles (the last ones partly outside the
+// picture), each channel in a plane of its own, stored turned as `orientation` says.
+std::string tiledPlanar16BitTiff(const QImage& upright, uint16_t orientation) {
+    const QImage stored = orientation == ORIENTATION_RIGHTTOP
+                              ? upright.transformed(QTransform().rotate(270))
+                              : upright;
+    testing_support::TempTree tree;
+    const std::string path = tree.file("written.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    const auto width = static_cast<uint32_t>(stored.width());
+    const auto height = static_cast<uint32_t>(stored.height());
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, orientation);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+    std::vector<uint16_t> tile(16 * 16);
+    for (uint16_t plane = 0; plane < 3; ++plane) {
+        for (uint32_t ty = 0; ty < height; ty += 16) {
+            for (uint32_t tx = 0; tx < width; tx += 16) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (uint32_t y = ty; y < std::min(height, ty + 16); ++y) {
+                    for (uint32_t x = tx; x < std::min(width, tx + 16); ++x) {
+                        const QRgb p = stored.pixel(static_cast<int>(x), static_cast<int>(y));
+                        const int v = plane == 0 ? qRed(p) : plane == 1 ? qGreen(p) : qBlue(p);
+                        tile[(y - ty) * 16 + (x - tx)] = static_cast<uint16_t>(v * 257);
+                    }
+                }
+                TIFFWriteEncodedTile(tiff, TIFFComputeTile(tiff, tx, ty, 0, plane), tile.data(),
+                                     static_cast<tmsize_t>(tile.size() * sizeof(uint16_t)));
+            }
         }
-        return name;
-    });
+    }
+    TIFFClose(tiff);
+    return testing_support::readBytes(path);
+}
+
+// Layouts other programs write that a reader easily gets wrong: each shows its four quadrants
+// where they belong, in their colours.
+class LoadsWhatOtherProgramsWrite : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
+    testing_support::TempTree tree;
+    const QImage source = quadrants(40, 30);
+    const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
+
+    const ui::LoadResult result = ui::PictureLoader().load(path, kScreenW, kScreenH);
+
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.picture.naturalWidth(), 40);
+    EXPECT_EQ(result.picture.naturalHeight(), 30);
+    const QImage image = result.picture.image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(40, 30));
+    for (const QPoint at : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)}) {
+        const QColor want = source.pixelColor(at);
+        const QColor got = image.pixelColor(at);
+        EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                      std::abs(got.blue() - want.blue()),
+                  6)
+            << "at " << at.x() << ", " << at.y() << ": " << qPrintable(got.name());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LoadsWhatOtherProgramsWrite,
+    testing::Values(
+        FormatCase{"top-down.bmp",
+                   [](const QImage& i) { return bmp(i, {.infoSize = 40, .topDown = true}); }},
+        FormatCase{"v5-bit-fields.bmp",
+                   [](const QImage& i) {
+                       return bmp(i, {124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, false});
+                   }},
+        FormatCase{"52-byte-header-bit-fields.bmp",
+                   [](const QImage& i) {
+                       return bmp(i, {52, 32, {0xFF, 0xFF00, 0xFF0000}, true});
+                   }},
+        FormatCase{"11-11-10.bmp",
+                   [](const QImage& i) {
+                       return bmp(i, {40, 32, {0xFFE00000, 0x001FFC00, 0x000003FF}, false});
+                   }},
+        FormatCase{"5-6-5.bmp",
+                   [](const QImage& i) {
+                       return bmp(i, {56, 16, {0xF800, 0x07E0, 0x001F}, false});
+                   }},
+        FormatCase{"right-to-left.tga", [](const QImage& i) { return targaRightToLeft(i); }},
+        FormatCase{"map-from-entry-200.tga",
+                   [](const QImage& i) { return targaMappedFrom(i, 200); }},
+        FormatCase{"tiled-planar-16-bit.tif",
+                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_TOPLEFT); }},
+        FormatCase{"turned-tiled-planar-16-bit.tif",
+                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_RIGHTTOP); }}),
+    caseName);
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;

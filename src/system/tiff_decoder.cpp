@@ -1,0 +1,229 @@
+#include "system/tiff_decoder.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QTransform>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+namespace ui {
+namespace {
+
+// libtiff's own allocations (strip and tile buffers, tag arrays) beyond this are refused: a
+// header's claims cannot make it allocate more than the largest picture the plan lets through.
+constexpr tmsize_t kMaxSingleAllocation = 256 * 1024 * 1024;
+
+// The file is read in place, so the caller's descriptor is never moved or closed.
+struct Source {
+    int fd = -1;
+    toff_t position = 0;
+};
+
+tmsize_t readProc(thandle_t handle, void* data, tmsize_t size) {
+    auto* source = static_cast<Source*>(handle);
+    ssize_t n;
+    do {
+        n = ::pread(source->fd, data, static_cast<size_t>(size),
+                    static_cast<off_t>(source->position));
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+        source->position += static_cast<toff_t>(n);
+    }
+    return n;
+}
+
+tmsize_t writeProc(thandle_t, void*, tmsize_t) {
+    return -1;
+}
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
+    auto* source = static_cast<Source*>(handle);
+    toff_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = source->position;
+    } else if (whence == SEEK_END) {
+        struct stat st {};
+        if (::fstat(source->fd, &st) != 0) {
+            return static_cast<toff_t>(-1);
+        }
+        base = static_cast<toff_t>(st.st_size);
+    }
+    source->position = base + offset;
+    return source->position;
+}
+
+int closeProc(thandle_t) {
+    return 0;
+}
+
+toff_t sizeProc(thandle_t handle) {
+    struct stat st {};
+    return ::fstat(static_cast<Source*>(handle)->fd, &st) == 0 ? static_cast<toff_t>(st.st_size)
+                                                               : 0;
+}
+
+// libtiff 4.5 misreads planar tiles of more than 8 bits when it reads rather than maps, so the
+// file is mapped read-only. Should it shrink while mapped, the worker dies of SIGBUS, which the
+// program takes as a picture that failed.
+int mapProc(thandle_t handle, void** base, toff_t* size) {
+    const toff_t bytes = sizeProc(handle);
+    if (bytes == 0 || bytes > static_cast<toff_t>(SIZE_MAX)) {
+        return 0;
+    }
+    void* mapped = ::mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE,
+                          static_cast<Source*>(handle)->fd, 0);
+    if (mapped == MAP_FAILED) {
+        return 0;
+    }
+    *base = mapped;
+    *size = bytes;
+    return 1;
+}
+
+void unmapProc(thandle_t, void* base, toff_t size) {
+    ::munmap(base, static_cast<size_t>(size));
+}
+
+// libtiff reports through handlers; the first error is kept as the reason, warnings are dropped.
+int keepFirstError(TIFF*, void* user, const char*, const char* format, va_list args) {
+    auto* error = static_cast<std::string*>(user);
+    if (error->empty()) {
+        char text[200];
+        std::vsnprintf(text, sizeof(text), format, args);
+        *error = text;
+    }
+    return 1;
+}
+
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+// The orientation tag uses the same eight values as EXIF: mirror and flip first, then a quarter
+// turn clockwise for the sideways ones.
+QImage turnUpright(QImage stored, uint16_t orientation) {
+    switch (orientation) {
+        case ORIENTATION_TOPRIGHT:
+            return stored.mirrored(true, false);
+        case ORIENTATION_BOTRIGHT:
+            return stored.mirrored(true, true);
+        case ORIENTATION_BOTLEFT:
+            return stored.mirrored(false, true);
+        case ORIENTATION_LEFTTOP:
+            return stored.mirrored(false, true).transformed(QTransform().rotate(90));
+        case ORIENTATION_RIGHTTOP:
+            return stored.transformed(QTransform().rotate(90));
+        case ORIENTATION_RIGHTBOT:
+            return stored.mirrored(true, false).transformed(QTransform().rotate(90));
+        case ORIENTATION_LEFTBOT:
+            return stored.transformed(QTransform().rotate(270));
+        default:
+            return stored;
+    }
+}
+
+bool sideways(uint16_t orientation) {
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+}
+
+}  // namespace
+
+struct TiffFile::State {
+    Source source;
+    TIFF* tiff = nullptr;
+    TIFFRGBAImage rgba{};
+    bool begun = false;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    QSize stored;
+};
+
+TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
+    state_->source.fd = fd;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &error_);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
+    state_->tiff = TIFFClientOpenExt("picture", "r", &state_->source, readProc, writeProc, seekProc,
+                                     closeProc, sizeProc, mapProc, unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    if (!state_->tiff) {
+        if (error_.empty()) {
+            error_ = "not a TIFF this program can read";
+        }
+        return;
+    }
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(state_->tiff, message) ||
+        !TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {
+        error_ = message[0] != '\0' ? message : "a TIFF layout this program cannot read";
+        return;
+    }
+    state_->begun = true;
+    state_->stored = QSize(static_cast<int>(std::min<uint32_t>(state_->rgba.width, INT32_MAX)),
+                           static_cast<int>(std::min<uint32_t>(state_->rgba.height, INT32_MAX)));
+    state_->orientation = state_->rgba.orientation;
+    // Read in stored order; the orientation tag is applied afterwards, sideways ones included.
+    state_->rgba.orientation = ORIENTATION_TOPLEFT;
+    state_->rgba.req_orientation = ORIENTATION_TOPLEFT;
+    readable_ = !state_->stored.isEmpty();
+    if (!readable_) {
+        error_ = "a TIFF without pixels";
+    }
+}
+
+TiffFile::~TiffFile() {
+    if (state_->begun) {
+        TIFFRGBAImageEnd(&state_->rgba);
+    }
+    if (state_->tiff) {
+        TIFFClose(state_->tiff);
+    }
+}
+
+QSize TiffFile::uprightSize() const {
+    return sideways(state_->orientation) ? state_->stored.transposed() : state_->stored;
+}
+
+QImage TiffFile::read() {
+    if (!readable_) {
+        return {};
+    }
+    // libtiff hands over premultiplied RGBA, one 32-bit word per pixel in R, G, B, A byte order.
+    QImage stored(state_->stored, QImage::Format_RGBA8888_Premultiplied);
+    if (stored.isNull()) {
+        error_ = "out of memory";
+        return {};
+    }
+    static_assert(sizeof(uint32_t) == 4);
+    stored.fill(Qt::transparent);  // what a broken strip leaves
+    const bool whole = TIFFRGBAImageGet(&state_->rgba, reinterpret_cast<uint32_t*>(stored.bits()),
+                                        state_->rgba.width, state_->rgba.height) != 0;
+    if (!whole && error_.empty()) {
+        error_ = "broken picture data";
+    }
+    if (!whole) {
+        return {};
+    }
+    uint32_t profileBytes = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(state_->tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profile &&
+        profileBytes > 0) {
+        const QColorSpace space = QColorSpace::fromIccProfile(
+            QByteArray(static_cast<const char*>(profile), static_cast<qsizetype>(profileBytes)));
+        if (space.isValid()) {
+            stored.setColorSpace(space);
+        }
+    }
+    return turnUpright(std::move(stored), state_->orientation);
+}
+
+}  // namespace ui
