@@ -137,7 +137,8 @@ int64_t minimumJpegBytes(std::span<const unsigned char> h) {
     std::size_t at = 2;
     while (at + 4 <= h.size()) {
         if (h[at] != 0xFF) {
-            return 0;
+            ++at;  // libjpeg passes over stray bytes between segments, looking for the next marker
+            continue;
         }
         const unsigned marker = h[at + 1];
         if (marker == 0xFF) {

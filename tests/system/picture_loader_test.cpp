@@ -282,13 +282,18 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     EXPECT_TRUE(shown.ok) << shown.error;
     EXPECT_EQ(shown.picture.naturalWidth(), 64);
 
-    const std::string claiming = tree.file("claim.jpg", jpegClaiming(30000, 5000, true));
-    ui::LoadResult refused;
-    const long growthKb = testing_support::peakGrowthKb(
-        [&] { refused = ui::PictureLoader().load(claiming, kScreenW, kScreenH); });
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, "too short for the size its header claims");
-    EXPECT_LT(growthKb, 16 * 1024);
+    // libjpeg passes over stray bytes between segments, and so must the rule.
+    std::string afterStrayBytes = jpegClaiming(30000, 5000, true);
+    afterStrayBytes.insert(20, std::string("\0\0", 2));  // right after the JFIF segment
+    for (const std::string& claim : {jpegClaiming(30000, 5000, true), afterStrayBytes}) {
+        const std::string claiming = tree.file("claim.jpg", claim);
+        ui::LoadResult refused;
+        const long growthKb = testing_support::peakGrowthKb(
+            [&] { refused = ui::PictureLoader().load(claiming, kScreenW, kScreenH); });
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.error, "too short for the size its header claims");
+        EXPECT_LT(growthKb, 16 * 1024);
+    }
 
     const ui::LoadResult baseline =
         ui::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
