@@ -1,5 +1,7 @@
 #include "system/tiff_decoder.h"
 
+#include "system/tiff_deep_samples.h"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <tiffio.h>
@@ -14,6 +16,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace ui {
 namespace {
@@ -142,6 +145,7 @@ struct TiffFile::State {
     TIFF* tiff = nullptr;
     TIFFRGBAImage rgba{};
     bool begun = false;
+    std::optional<TiffDeepLayout> deep;  // read by the deep-sample reader instead
     uint16_t orientation = ORIENTATION_TOPLEFT;
     QSize stored;
 };
@@ -162,18 +166,27 @@ TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
         return;
     }
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(state_->tiff, message) ||
-        !TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {
+    if (TIFFRGBAImageOK(state_->tiff, message) &&
+        TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {
+        state_->begun = true;
+        state_->stored =
+            QSize(static_cast<int>(std::min<uint32_t>(state_->rgba.width, INT32_MAX)),
+                  static_cast<int>(std::min<uint32_t>(state_->rgba.height, INT32_MAX)));
+        state_->orientation = state_->rgba.orientation;
+        // Read in stored order; the orientation tag is applied afterwards, sideways ones included.
+        state_->rgba.orientation = ORIENTATION_TOPLEFT;
+        state_->rgba.req_orientation = ORIENTATION_TOPLEFT;
+    } else if ((state_->deep = tiffDeepLayout(state_->tiff))) {
+        state_->stored =
+            QSize(static_cast<int>(state_->deep->width), static_cast<int>(state_->deep->height));
+        uint16_t orientation = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_ORIENTATION, &orientation);
+        state_->orientation = orientation;
+    } else {
         error_ = message[0] != '\0' ? message : "a TIFF layout this program cannot read";
         return;
     }
-    state_->begun = true;
-    state_->stored = QSize(static_cast<int>(std::min<uint32_t>(state_->rgba.width, INT32_MAX)),
-                           static_cast<int>(std::min<uint32_t>(state_->rgba.height, INT32_MAX)));
-    state_->orientation = state_->rgba.orientation;
-    // Read in stored order; the orientation tag is applied afterwards, sideways ones included.
-    state_->rgba.orientation = ORIENTATION_TOPLEFT;
-    state_->rgba.req_orientation = ORIENTATION_TOPLEFT;
+    error_.clear();  // what libtiff said about the other reader
     readable_ = !state_->stored.isEmpty();
     if (!readable_) {
         error_ = "a TIFF without pixels";
@@ -193,24 +206,29 @@ QSize TiffFile::uprightSize() const {
     return sideways(state_->orientation) ? state_->stored.transposed() : state_->stored;
 }
 
-QImage TiffFile::read() {
-    if (!readable_) {
-        return {};
-    }
+QImage TiffFile::readRgba() {
     // libtiff hands over premultiplied RGBA, one 32-bit word per pixel in R, G, B, A byte order.
     QImage stored(state_->stored, QImage::Format_RGBA8888_Premultiplied);
     if (stored.isNull()) {
         error_ = "out of memory";
         return {};
     }
-    static_assert(sizeof(uint32_t) == 4);
-    stored.fill(Qt::transparent);  // what a broken strip leaves
+    stored.fill(Qt::transparent);
     const bool whole = TIFFRGBAImageGet(&state_->rgba, reinterpret_cast<uint32_t*>(stored.bits()),
                                         state_->rgba.width, state_->rgba.height) != 0;
-    if (!whole && error_.empty()) {
-        error_ = "broken picture data";
+    return whole ? stored : QImage();
+}
+
+QImage TiffFile::read() {
+    if (!readable_) {
+        return {};
     }
-    if (!whole) {
+    QImage stored =
+        state_->deep ? readTiffDeepSamples(state_->tiff, *state_->deep, error_) : readRgba();
+    if (stored.isNull()) {
+        if (error_.empty()) {
+            error_ = "broken picture data";
+        }
         return {};
     }
     uint32_t profileBytes = 0;

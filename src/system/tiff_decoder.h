@@ -28,6 +28,8 @@ class TiffFile {
     QImage read();
 
   private:
+    QImage readRgba();
+
     struct State;
     std::unique_ptr<State> state_;
     bool readable_ = false;

@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QTransform>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "support/crafted_pictures.h"
@@ -117,6 +118,59 @@ std::string tiledPlanar16BitTiff(const QImage& upright, uint16_t orientation) {
     return testing_support::readBytes(path);
 }
 
+// A TIFF in strips whose samples are `bits` wide: whole bytes in the machine's order, other
+// widths packed from the top bit; floating point from 0 to 1; CMYK as ink over white.
+std::string stripTiff(const QImage& image, uint16_t bits, uint16_t format, uint16_t photometric,
+                      bool planar) {
+    const uint16_t samples = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
+    testing_support::TempTree tree;
+    const std::string path = tree.file("written.tif");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, format);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 7);
+    auto level = [&](QRgb p, int channel) {
+        const int rgb = channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p);
+        return photometric != PHOTOMETRIC_SEPARATED ? rgb : channel == 3 ? 0 : 255 - rgb;
+    };
+    for (int plane = 0; plane < (planar ? samples : 1); ++plane) {
+        for (int y = 0; y < image.height(); ++y) {
+            std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
+            std::size_t bit = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                for (int c = planar ? plane : 0; c < (planar ? plane + 1 : samples); ++c) {
+                    const int v = level(image.pixel(x, y), c);
+                    uint32_t word = static_cast<uint32_t>(
+                        (static_cast<uint64_t>(v) * ((uint64_t{1} << bits) - 1) + 127) / 255);
+                    if (format == SAMPLEFORMAT_IEEEFP) {
+                        const float f = static_cast<float>(v) / 255.0f;
+                        std::memcpy(&word, &f, sizeof(word));
+                    }
+                    if (bits % 8 == 0) {
+                        std::memcpy(row.data() + bit / 8, &word, bits / 8);  // little-endian host
+                    } else {
+                        for (int b = bits - 1; b >= 0; --b, ++bit) {
+                            row[bit / 8] |=
+                                static_cast<unsigned char>(((word >> b) & 1u) << (7 - bit % 8));
+                        }
+                        continue;
+                    }
+                    bit += bits;
+                }
+            }
+            TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y),
+                              static_cast<uint16_t>(plane));
+        }
+    }
+    TIFFClose(tiff);
+    return testing_support::readBytes(path);
+}
+
 // Layouts other programs write that a reader easily gets wrong: each shows its four quadrants
 // where they belong, in their colours.
 class LoadsWhatOtherProgramsWrite : public testing::TestWithParam<FormatCase> {};
@@ -170,7 +224,19 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"tiled-planar-16-bit.tif",
                    [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_TOPLEFT); }},
         FormatCase{"turned-tiled-planar-16-bit.tif",
-                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_RIGHTTOP); }}),
+                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_RIGHTTOP); }},
+        FormatCase{"12-bit.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_RGB, false);
+                   }},
+        FormatCase{"32-bit-float.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 32, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_RGB, false);
+                   }},
+        FormatCase{"16-bit-cmyk-planar.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 16, SAMPLEFORMAT_UINT, PHOTOMETRIC_SEPARATED, true);
+                   }}),
     caseName);
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {

@@ -1,0 +1,31 @@
+#pragma once
+// TIFFs whose samples libtiff's RGBA interface will not take: 12, 24 or 32 bits, signed or
+// floating point, 16-bit CMYK — what scientific cameras, scanners and image tools write. Stored
+// in strips, grey, RGB or CMYK; any compression libtiff has.
+
+#include <tiffio.h>
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+struct TiffDeepLayout {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bits = 0;
+    uint16_t samples = 0;
+    uint16_t format = SAMPLEFORMAT_UINT;
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    bool planar = false;  // each sample in a plane of its own
+};
+
+// The layout when the current page is one this reader takes; nothing otherwise.
+std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff);
+
+// The page as stored (no orientation applied), eight bits a channel. Null with `error` set when
+// its data cannot be read.
+QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error);
+
+}  // namespace ui
