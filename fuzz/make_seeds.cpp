@@ -13,6 +13,7 @@
 #include "picture_file.h"
 #include "sample_picture.h"
 #include "support/crafted_pictures.h"
+#include "support/tiff_pictures.h"
 
 namespace {
 
@@ -80,15 +81,32 @@ int main(int argc, char** argv) {
     ok &= write("bmp", "geometric.bmp", b);
     ok &= write("bmp", "small.bmp", small);
     ok &= save("bmp", "claims-30000x30000.bmp", crafted::bmpClaiming(30000, 30000));
+    ok &= save("bmp", "top-down.bmp", crafted::bmp(small, {.infoSize = 40, .topDown = true}));
+    ok &= save("bmp", "v5-bit-fields.bmp",
+               crafted::bmp(small, {124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, false}));
+    ok &= save("bmp", "11-11-10.bmp",
+               crafted::bmp(small, {52, 32, {0xFFE00000, 0x001FFC00, 0x000003FF}, true}));
+    ok &= save("bmp", "5-6-5.bmp", crafted::bmp(small, {40, 16, {0xF800, 0x07E0, 0x001F}, false}));
 
     ok &= write("tiff", "landscape.tif", a);
     ok &= save("tiff", "lzw.tif", withWriter(b, "tiff", false, 1));
     ok &= save("tiff", "small.tif", withWriter(small, "tiff", false, 0));
+    const std::string tiff = qPrintable(out + "/tiff/");
+    crafted::writeTiledPlanar16BitTiff(tiff + "tiled-planar-16-bit.tif", small,
+                                       ORIENTATION_RIGHTTOP);
+    crafted::writeStripTiff(tiff + "12-bit.tif", small, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_RGB,
+                            false);
+    crafted::writeStripTiff(tiff + "float.tif", small, 32, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_RGB,
+                            false);
+    crafted::writeStripTiff(tiff + "cmyk-16-bit-planar.tif", small, 16, SAMPLEFORMAT_UINT,
+                            PHOTOMETRIC_SEPARATED, true);
 
     ok &= write("tga_pic", "bottom-up.tga", small, {85, RowOrder::BottomUp});
     ok &= write("tga_pic", "top-down.tga", small, {85, RowOrder::TopDown});
     ok &= save("tga_pic", "run-length.tga", crafted::targa(b, true, true));
     ok &= save("tga_pic", "claims-6146x6168.tga", crafted::tgaClaiming(6146, 6168));
+    ok &= save("tga_pic", "right-to-left.tga", crafted::targaRightToLeft(small));
+    ok &= save("tga_pic", "map-from-entry-100.tga", crafted::targaMappedFrom(small, 100));
     ok &= save("tga_pic", "small.pic", crafted::softimagePic(small));
     ok &= save("tga_pic", "claims-4000x4000.pic", crafted::picClaiming(4000, 4000));
     return ok ? 0 : 1;

@@ -274,7 +274,8 @@ inline std::string bmp(const QImage& image, const BmpLayout& layout) {
 }
 
 // A colour-mapped Targa whose map starts at entry `firstEntry`: the file holds only the entries
-// from there on, and every pixel names its entry by its full number.
+// from there on, and every pixel names its entry by its full number (8 bits: `firstEntry` plus
+// the picture's colours stay under 256).
 inline std::string targaMappedFrom(const QImage& image, int firstEntry) {
     std::vector<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
