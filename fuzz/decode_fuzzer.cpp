@@ -26,8 +26,7 @@ bool inFamily(std::span<const uint8_t> data) {
     static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
     static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
     static constexpr uint8_t kBmp[] = {'B', 'M'};
-    static constexpr uint8_t kTiffLe[] = {'I', 'I', '*', 0};
-    static constexpr uint8_t kTiffBe[] = {'M', 'M', 0, '*'};
+    const std::span<const uint8_t> head = data.first(std::min(data.size(), ui::kSniffBytes));
     switch (LUMORA_FUZZ_FAMILY) {
         case Jpeg:
             return startsWith(data, kJpeg);
@@ -36,9 +35,9 @@ bool inFamily(std::span<const uint8_t> data) {
         case Bmp:
             return startsWith(data, kBmp);
         case Tiff:
-            return startsWith(data, kTiffLe) || startsWith(data, kTiffBe);
-        default:  // Targa has no magic: whatever no Qt format claims, PIC included
-            return !ui::hasQtMagic(data.first(std::min(data.size(), ui::kSniffBytes)));
+            return ui::hasTiffMagic(head);
+        default:  // Targa has no magic: whatever no other format claims, PIC included
+            return !ui::hasQtMagic(head) && !ui::hasTiffMagic(head);
     }
 }
 

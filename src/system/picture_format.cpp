@@ -34,7 +34,9 @@ bool hasQtMagic(std::span<const unsigned char> head) {
 
 bool hasTiffMagic(std::span<const unsigned char> head) {
     using namespace std::string_view_literals;
-    return startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv);  // both byte orders
+    // Classic and BigTIFF, both byte orders.
+    return startsWith(head, "II*\0"sv) || startsWith(head, "MM\0*"sv) ||
+           startsWith(head, "II+\0"sv) || startsWith(head, "MM\0+"sv);
 }
 
 bool hasSoftimageMagic(std::span<const unsigned char> head) {
