@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <filesystem>
+#include <system_error>
 
 namespace picture_check {
 namespace {
@@ -99,7 +101,9 @@ ReferenceResult ReferenceDecoder::run(const std::string& path, const QString& re
         dir_.filePath(QStringLiteral("picture") + QString::fromStdString(endingOf(path)));
     const QByteArray linkBytes = QFile::encodeName(link);
     ::unlink(linkBytes.constData());
-    if (::symlink(path.c_str(), linkBytes.constData()) != 0) {
+    std::error_code absoluteError;  // a relative target would be read from the link's folder
+    const std::string target = std::filesystem::absolute(path, absoluteError).native();
+    if (absoluteError || ::symlink(target.c_str(), linkBytes.constData()) != 0) {
         result.error = "cannot link the file for convert";
         return result;
     }
@@ -109,6 +113,8 @@ ReferenceResult ReferenceDecoder::run(const std::string& path, const QString& re
     }
     arguments << QStringList{
         QStringLiteral("-auto-orient"),
+        // A first frame smaller than its canvas, as a GIF's may be, put in its place on it.
+        QStringLiteral("-coalesce"),
         QStringLiteral("-background"),
         QStringLiteral("black"),
         QStringLiteral("-alpha"),
