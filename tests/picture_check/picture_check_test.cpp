@@ -54,6 +54,13 @@ std::string claimingLargerFile(std::string bmp) {
     return bmp;
 }
 
+// A GIF whose only frame covers the left part of a wider canvas: the show draws the canvas.
+std::string frameSmallerThanCanvas() {
+    std::string gif = crafted::gif(crafted::twoTone(20, 16));
+    gif[6] = 32;  // the canvas width, little-endian
+    return gif;
+}
+
 struct FileCase {
     const char* name;
     std::string bytes;
@@ -69,6 +76,7 @@ TEST(PictureCheck, EachFileGetsTheClassOfWhatBothDecodersMakeOfIt) {
     const std::vector<FileCase> cases = {
         {"alike.jpg", crafted::encodedPicture(64, 48, "JPG"), Verdict::Shown},
         {"deeper/translucent.gif", crafted::encoded(translucent(32, 24), "PNG"), Verdict::Shown},
+        {"small-frame.gif", frameSmallerThanCanvas(), Verdict::Shown},
         {"cut-short.bmp", bmp.substr(0, bmp.size() / 2), Verdict::Refused},
         {"sun-raster.bmp", sunRaster(6, 5), Verdict::RefusedButReferenceReads},
         {"claims-more.bmp", claimingLargerFile(bmp), Verdict::ReferenceRefuses},

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace picture_check {
@@ -63,6 +65,12 @@ std::string shortMessage(const QByteArray& standardError, const QString& link, i
     return text.toStdString();
 }
 
+bool isGif(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    return file.read(magic, sizeof magic) && std::string_view(magic, sizeof magic) == "GIF8";
+}
+
 }  // namespace
 
 ReferenceDecoder::ReferenceDecoder() {
@@ -111,10 +119,13 @@ ReferenceResult ReferenceDecoder::run(const std::string& path, const QString& re
     if (convertColour) {
         arguments << QStringLiteral("-profile") << profile_;
     }
+    // A GIF's first frame may be smaller than its canvas: put in its place on it, as the show
+    // draws it. Other formats keep ignoring their page offsets, which viewers do not apply.
+    if (isGif(target)) {
+        arguments << QStringLiteral("-coalesce");
+    }
     arguments << QStringList{
         QStringLiteral("-auto-orient"),
-        // A first frame smaller than its canvas, as a GIF's may be, put in its place on it.
-        QStringLiteral("-coalesce"),
         QStringLiteral("-background"),
         QStringLiteral("black"),
         QStringLiteral("-alpha"),
