@@ -9,7 +9,7 @@ usage() {
   sed -n '2,5s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
-[ $# -ge 1 ] || usage
+[ $# -ge 1 ] && [ -d "$1" ] || usage
 dir=$(realpath -- "$1")
 shift
 extra=()

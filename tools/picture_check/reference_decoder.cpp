@@ -49,11 +49,11 @@ std::string shortMessage(const QByteArray& standardError, const QString& link, i
             break;
         }
     }
-    const int colon = text.indexOf(QLatin1String(": "));
+    const qsizetype colon = text.indexOf(QLatin1String(": "));
     if (text.startsWith(QLatin1String("convert")) && colon >= 0) {
         text = text.mid(colon + 2);
     }
-    const int at = text.lastIndexOf(QLatin1String(" @ "));
+    const qsizetype at = text.lastIndexOf(QLatin1String(" @ "));
     if (at >= 0) {
         text = text.left(at);
     }
