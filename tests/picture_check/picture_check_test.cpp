@@ -54,7 +54,7 @@ std::string claimingLargerFile(std::string bmp) {
     return bmp;
 }
 
-// A GIF whose only frame covers the left part of a wider canvas: the show draws the canvas.
+// A GIF whose only frame covers only the left of a wider canvas: the show draws the canvas.
 std::string frameSmallerThanCanvas() {
     std::string gif = crafted::gif(crafted::twoTone(20, 16));
     gif[6] = 32;  // the canvas width, little-endian
