@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh test    run's, and every test's tools: virtual screens, desktops, package checks
 #   scripts/install-deps.sh bench   run's, and the reference programs and virtual screen of the benchmarks
 #   scripts/install-deps.sh fuzz    run's, and clang with its fuzzing runtime
+#   scripts/install-deps.sh check   run's, and ImageMagick, the reference of the picture check
 # Several purposes may be named at once. Quick when everything is already there.
 set -euo pipefail
 
@@ -25,9 +26,10 @@ test_packages=(
 )
 bench_packages=(xvfb libjpeg-turbo-progs feh procps)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+check_packages=(imagemagick)
 
 usage() {
-  sed -n '2,7s/^# \{0,1\}//p' "$0" >&2
+  sed -n '2,8s/^# \{0,1\}//p' "$0" >&2
   exit 2
 }
 [ $# -gt 0 ] || usage
@@ -43,6 +45,7 @@ for purpose in "$@"; do
       ;;
     bench) packages+=("${bench_packages[@]}") ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
+    check) packages+=("${check_packages[@]}") ;;
     *) usage ;;
   esac
 done
