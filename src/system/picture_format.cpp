@@ -39,6 +39,13 @@ bool hasTiffMagic(std::span<const unsigned char> head) {
            startsWith(head, "II+\0"sv) || startsWith(head, "MM\0+"sv);
 }
 
+bool isRunLengthBmp(std::span<const unsigned char> head) {
+    constexpr std::size_t kCompression = 30;
+    return startsWith(head, "BM") && head.size() >= kCompression + 4 &&
+           (head[kCompression] == 1 || head[kCompression] == 2) && head[kCompression + 1] == 0 &&
+           head[kCompression + 2] == 0 && head[kCompression + 3] == 0;
+}
+
 bool hasSoftimageMagic(std::span<const unsigned char> head) {
     return startsWith(head, "\x53\x80\xF6\x34");
 }

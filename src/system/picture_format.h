@@ -14,6 +14,8 @@ constexpr std::size_t kSniffBytes = 16;
 // number the caller asks stb whether the bytes are a Targa, and otherwise lets Qt try.
 bool hasQtMagic(std::span<const unsigned char> head);
 bool hasSoftimageMagic(std::span<const unsigned char> head);
+// A BMP whose pixels are run-length coded (4 or 8 bits a pixel); `head` holds at least 34 bytes.
+bool isRunLengthBmp(std::span<const unsigned char> head);
 // TIFF is read by libtiff, not by Qt.
 bool hasTiffMagic(std::span<const unsigned char> head);
 

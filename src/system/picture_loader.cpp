@@ -75,7 +75,7 @@ LoadResult failure(std::string error) {
     return result;
 }
 
-LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
+LoadResult loadWithQt(int fd, int maxWidth, int maxHeight, bool runLengthBmp = false) {
     raiseQtAllocationLimit();
     if (::lseek(fd, 0, SEEK_SET) != 0) {
         return failure("cannot be read");
@@ -101,7 +101,16 @@ LoadResult loadWithQt(int fd, int maxWidth, int maxHeight) {
     if (plan.target != upright) {
         reader.setScaledSize(turned ? plan.target.transposed() : plan.target);
     }
-    QImage image = reader.read();
+    // A run-length BMP may skip pixels, which Qt's reader leaves as the memory it got: they are
+    // given the palette's first colour instead.
+    QImage image;
+    if (runLengthBmp && plan.target == upright) {
+        image = QImage(upright, QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    if (!reader.read(&image)) {
+        image = QImage();
+    }
     if (image.isNull()) {
         return failure(reader.errorString().toStdString());
     }
@@ -191,7 +200,7 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
                 return decodeBmpBitFields(fd, *bitFields, error);
             });
         }
-        return loadWithQt(fd, maxWidth, maxHeight);
+        return loadWithQt(fd, maxWidth, maxHeight, isRunLengthBmp(whole));
     }
     if (const StbHeader stb = readStbHeader(fd); stb.ok) {
         if (shorterThan(minimumEncodedBytes(whole))) {

@@ -166,7 +166,17 @@ TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
         return;
     }
     char message[1024] = {};
-    if (TIFFRGBAImageOK(state_->tiff, message) &&
+    // libtiff's RGBA interface takes signed samples for unsigned ones. Up to 8 bits that is what
+    // the usual viewers show too (such files are mostly unsigned ones mislabelled); deeper ones
+    // go to the program's own reader, which puts 0 at mid-grey.
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t bits = 1;
+    TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    if (sampleFormat != SAMPLEFORMAT_UINT && bits > 8) {
+        state_->deep = tiffDeepLayout(state_->tiff);
+    }
+    if (!state_->deep && TIFFRGBAImageOK(state_->tiff, message) &&
         TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {
         state_->begun = true;
         state_->stored =
@@ -176,7 +186,7 @@ TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
         // Read in stored order; the orientation tag is applied afterwards, sideways ones included.
         state_->rgba.orientation = ORIENTATION_TOPLEFT;
         state_->rgba.req_orientation = ORIENTATION_TOPLEFT;
-    } else if ((state_->deep = tiffDeepLayout(state_->tiff))) {
+    } else if (state_->deep || (state_->deep = tiffDeepLayout(state_->tiff))) {
         state_->stored =
             QSize(static_cast<int>(state_->deep->width), static_cast<int>(state_->deep->height));
         uint16_t orientation = ORIENTATION_TOPLEFT;

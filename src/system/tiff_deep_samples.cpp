@@ -34,8 +34,7 @@ uint64_t rawSample(const std::vector<unsigned char>& row, std::size_t index, int
     return value;
 }
 
-// A sample scaled to eight bits: unsigned over its whole range, signed over its positive half,
-// floating point over 0 to 1.
+// A sample scaled to eight bits: integers over their whole range, floating point over 0 to 1.
 int eightBits(uint64_t raw, const TiffDeepLayout& layout) {
     double level = 0;
     if (layout.format == SAMPLEFORMAT_IEEEFP) {
@@ -44,9 +43,11 @@ int eightBits(uint64_t raw, const TiffDeepLayout& layout) {
         std::memcpy(&f, &word, sizeof(f));
         level = std::isfinite(f) ? static_cast<double>(f) : 0.0;
     } else if (layout.format == SAMPLEFORMAT_INT) {
+        // The lowest value black, 0 mid-grey, the highest white: the sign bit flipped makes it
+        // an unsigned sample.
         const uint64_t sign = uint64_t{1} << (layout.bits - 1);
-        const double top = static_cast<double>(sign - 1);
-        level = (raw & sign) != 0 ? 0.0 : static_cast<double>(raw) / std::max(top, 1.0);
+        level = static_cast<double>(raw ^ sign) /
+                static_cast<double>((uint64_t{1} << layout.bits) - 1);
     } else {
         level = static_cast<double>(raw) / static_cast<double>((uint64_t{1} << layout.bits) - 1);
     }

@@ -161,6 +161,60 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     caseName);
 
+// An 8-bit run-length BMP, palette (10, 20, 30) then red, whose first `codedRows` rows from the
+// bottom are red and whose end-of-picture code comes before the rest.
+std::string runLengthBmp(int width, int height, int codedRows) {
+    std::string rle;
+    for (int row = 0; row < codedRows; ++row) {
+        for (int left = width; left > 0; left -= 255) {
+            rle += {static_cast<char>(std::min(left, 255)), '\1'};
+        }
+        rle += {'\0', '\0'};  // end of row
+    }
+    rle += {'\0', '\1'};  // end of picture
+    std::string out = "BM";
+    const auto putLittle = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    };
+    putLittle(static_cast<uint32_t>(62 + rle.size()), 4);
+    putLittle(0, 4);
+    putLittle(62, 4);
+    putLittle(40, 4);
+    putLittle(static_cast<uint32_t>(width), 4);
+    putLittle(static_cast<uint32_t>(height), 4);
+    putLittle(1, 2);
+    putLittle(8, 2);
+    putLittle(1, 4);  // run-length coded, 8 bits
+    putLittle(static_cast<uint32_t>(rle.size()), 4);
+    putLittle(0, 8);
+    putLittle(2, 4);  // colours used
+    putLittle(0, 4);
+    out += {30, 20, 10, 0, 0, 0, static_cast<char>(255), 0};  // blue, green, red, unused
+    return out + rle;
+}
+
+// Pixels a run-length BMP skips show the palette's first colour, never what the memory held
+// before: here, a red picture of the same size decoded just before.
+TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
+    testing_support::TempTree tree;
+    const std::string whole = tree.file("whole.bmp", runLengthBmp(200, 100, 100));
+    const std::string half = tree.file("half.bmp", runLengthBmp(200, 100, 50));
+    for (int round = 0; round < 3; ++round) {
+        {
+            const ui::LoadResult red = ui::PictureLoader().load(whole);
+            ASSERT_TRUE(red.ok) << red.error;
+            ASSERT_EQ(red.picture.image().pixelColor(100, 10), QColor(255, 0, 0));
+        }  // its memory is free for the next picture
+
+        const ui::LoadResult result = ui::PictureLoader().load(half);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.picture.image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
+        EXPECT_EQ(result.picture.image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
+    }
+}
+
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;
     const ui::PictureLoader loader;
