@@ -311,7 +311,7 @@ struct Bench {
                     "≥ 40 dB",
                     [](const Stats& s, const Stats&) { return s.min >= 40; }};
         const decoder::WorkerLoader loader(
-            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
+            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}});
         for (const char* name :
              {"photo-24mp.jpg", "photo-36mp.jpg", "pano-70mp.jpg", "pano-20000x100.jpg"}) {
             const std::string file = (corpus / name).string();
@@ -355,7 +355,7 @@ struct Bench {
                 "–",
                 [](const Stats& s, const Stats&) { return s.median > 0; }};
         const decoder::WorkerLoader workers(
-            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
+            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}});
         workers.load(file, screen.width(), screen.height());  // started and greeted
         const ui::PictureLoader inProcess;
         for (int i = 0; i < rounds; ++i) {
@@ -382,8 +382,11 @@ struct Bench {
         const std::string tiny = (work / "tiny.bmp").string();
         QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(tiny));
         for (int i = 0; i < rounds; ++i) {
-            const decoder::WorkerLoader fresh(
-                {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
+            const decoder::WorkerLoader fresh({app::decoderProgram(),
+                                               decoder::kDecodeDeadline,
+                                               decoder::kMemoryCapMb,
+                                               nullptr,
+                                               {}});
             const double t = monotonicMs();
             const ui::LoadResult shown = fresh.load(tiny);
             row.subject.push_back(shown.ok ? monotonicMs() - t : -1);

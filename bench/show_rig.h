@@ -40,7 +40,7 @@ struct ShowRig {
     ui::PointerCounter pointer;
     // Pictures decoded by the confined worker, as in the program.
     decoder::WorkerLoader loader{
-        {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr}};
+        {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}}};
     ui::ProgramEnd programEnd{clock};
     FolderHost host;
     std::shared_ptr<slideshow::FrmMain> window;

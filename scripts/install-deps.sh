@@ -23,6 +23,8 @@ test_packages=(
   dbus-daemon openbox xfwm4 xfconf mutter weston
   dpkg-dev file lintian desktop-file-utils appstream
   locales
+  # The colour profiles the colour-management tests store their pictures in.
+  colord-data
 )
 bench_packages=(xvfb libjpeg-turbo-progs feh procps)
 fuzz_packages=(clang-14 libclang-rt-14-dev)

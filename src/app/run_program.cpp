@@ -6,6 +6,7 @@
 #include "decoder/worker_loader.h"
 #include "playlist/module1.h"
 #include "ui/application.h"
+#include "ui/desktop.h"
 
 namespace app {
 
@@ -14,8 +15,9 @@ int runProgram() {
 
     ui::RealClock clock;
     ui::PointerCounter pointer;
-    decoder::WorkerLoader loader(
-        {decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr});
+    // Read once: a profile a colour manager sets later counts from the next start.
+    decoder::WorkerLoader loader({decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb,
+                                  nullptr, ui::screenColourProfile()});
     ui::ProgramEnd programEnd(clock);
     programEnd.onEnd([&loader] {
         loader.endAll();

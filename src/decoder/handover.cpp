@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "system/display_colours.h"
+
 namespace decoder {
 namespace {
 
@@ -110,6 +112,35 @@ bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd) {
     return whole;
 }
 
+namespace {
+
+// `bytes` in a new memfd, sealed against every change. -1 with the reason in `error` otherwise.
+int sealedMemfd(const char* name, const void* data, std::size_t bytes, std::string& error) {
+    const int fd = ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        error = std::string("no shared memory: ") + std::strerror(errno);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return -1;
+    }
+    const auto* from = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::pwrite(fd, from + done, bytes - done, static_cast<off_t>(done));
+        if (n <= 0 && errno != EINTR) {
+            error = "the shared memory could not be written";
+            ::close(fd);
+            return -1;
+        }
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return fd;
+}
+
+}  // namespace
+
 int pixelsToMemfd(const QImage& decoded, Reply& reply, std::string& error) {
     QImage image = decoded;
     if (!isHandedOver(image.format())) {
@@ -117,32 +148,46 @@ int pixelsToMemfd(const QImage& decoded, Reply& reply, std::string& error) {
                                                               : QImage::Format_RGB32);
     }
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
-    const int fd = ::memfd_create("lumora-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        error = std::string("no shared memory for the pixels: ") + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    const int fd = sealedMemfd("lumora-pixels", image.constBits(), bytes, error);
+    if (fd < 0) {
         return -1;
     }
-    const uchar* from = image.constBits();
-    std::size_t done = 0;
-    while (done < bytes) {
-        const ssize_t n = ::pwrite(fd, from + done, bytes - done, static_cast<off_t>(done));
-        if (n <= 0 && errno != EINTR) {
-            error = "the pixels could not be written";
-            ::close(fd);
-            return -1;
-        }
-        done += n > 0 ? static_cast<std::size_t>(n) : 0;
-    }
-    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
     reply.width = image.width();
     reply.height = image.height();
     reply.bytesPerLine = static_cast<int32_t>(image.bytesPerLine());
     reply.format = static_cast<uint32_t>(image.format());
     reply.bytes = bytes;
     return fd;
+}
+
+int profileToMemfd(const QByteArray& profile) {
+    std::string error;
+    const int fd = sealedMemfd("lumora-screen-profile", profile.constData(),
+                               static_cast<std::size_t>(profile.size()), error);
+    if (fd < 0 || fd > kScreenProfileFd) {
+        return fd;
+    }
+    const int above = ::fcntl(fd, F_DUPFD_CLOEXEC, kScreenProfileFd + 1);
+    ::close(fd);
+    return above;
+}
+
+QByteArray profileFromMemfd(int memfd) {
+    struct stat st {};
+    if (::fstat(memfd, &st) != 0 || st.st_size <= 0 || st.st_size > ui::kMaxScreenProfileBytes) {
+        return {};
+    }
+    QByteArray profile(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < profile.size()) {
+        const ssize_t n = ::pread(memfd, profile.data() + done,
+                                  static_cast<std::size_t>(profile.size() - done), done);
+        if (n == 0 || (n < 0 && errno != EINTR)) {
+            return {};
+        }
+        done += n > 0 ? n : 0;
+    }
+    return profile;
 }
 
 QImage mapPixels(int memfd, const Reply& reply) {

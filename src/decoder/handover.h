@@ -14,6 +14,8 @@ namespace decoder {
 
 // The worker finds its end of the socket here when it starts.
 constexpr int kWorkerSocketFd = 3;
+// And the screen's colour profile here, in a sealed memfd, when the program passes one.
+constexpr int kScreenProfileFd = 4;
 
 // Sent once by a worker before it takes its first request.
 struct Hello {
@@ -65,6 +67,13 @@ bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd);
 // Worker side: the pixels in a new sealed memfd, with the reply's picture fields filled in.
 // -1 with the reason in `error` when they cannot be written.
 int pixelsToMemfd(const QImage& image, Reply& reply, std::string& error);
+
+// Program side: the screen's profile in a new sealed memfd, numbered above kScreenProfileFd so
+// that placing the worker's descriptors cannot overwrite it. -1 when it cannot be made.
+int profileToMemfd(const QByteArray& profile);
+// Worker side: the profile's bytes; empty when they cannot be read or pass
+// ui::kMaxScreenProfileBytes.
+QByteArray profileFromMemfd(int memfd);
 
 // Program side: the memfd mapped read-only and wrapped without a copy; the mapping goes with
 // the last copy of the image. Null when the reply's numbers do not fit the memfd or its seals.

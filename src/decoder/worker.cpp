@@ -10,6 +10,7 @@
 
 #include "decoder/handover.h"
 #include "decoder/lockdown.h"
+#include "system/display_colours.h"
 
 namespace decoder {
 namespace {
@@ -21,6 +22,18 @@ int memoryCapArgument(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+// Any X client may have set the screen's profile, so it is parsed here, after the lock-down, and
+// never in the program. A profile that does not parse leaves sRGB.
+void takeScreenProfile(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--screen-profile") {
+            ui::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
+            ::close(kScreenProfileFd);
+            return;
+        }
+    }
 }
 
 // One request: decode, hand the pixels over, and tell whether the worker may go on.
@@ -66,6 +79,7 @@ int runWorker(int argc, char** argv, const DecodeFunction& decode) {
     loadImagePlugins();
     capMemory(memoryCapArgument(argc, argv));
     const LockdownResult lock = lockDown();
+    takeScreenProfile(argc, argv);
     Hello hello;
     hello.confined = lock.confined ? 1 : 0;
     putText(hello.reason, lock.reason);

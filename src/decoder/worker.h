@@ -13,7 +13,8 @@ namespace decoder {
 using DecodeFunction = std::function<ui::LoadResult(int fd, int maxWidth, int maxHeight)>;
 
 // The whole worker program: reads its memory cap from `--memory-cap-mb N`, loads the plugins,
-// locks down, greets the program (the greeting tells whether the lock-down holds) and serves
+// locks down, takes the screen's profile from kScreenProfileFd when `--screen-profile` says it
+// is there, greets the program (the greeting tells whether the lock-down holds) and serves
 // requests on kWorkerSocketFd until the socket closes. Returns the exit status.
 int runWorker(int argc, char** argv, const DecodeFunction& decode);
 

@@ -12,6 +12,7 @@
 
 #include "decoder/handover.h"
 #include "decoder/lockdown.h"
+#include "system/unique_fd.h"
 
 extern char** environ;
 
@@ -30,8 +31,16 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settin
     posix_spawn_file_actions_adddup2(&actions, ends[1], kWorkerSocketFd);
     const std::string cap = std::to_string(settings.memoryCapMb);
     std::vector<char*> argv{const_cast<char*>(settings.program.c_str()),
-                            const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str()),
-                            nullptr};
+                            const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str())};
+    // Without it (no memory for the memfd) the worker converts to sRGB, as on a screen with no
+    // profile.
+    const ui::UniqueFd profile(
+        settings.screenProfile.isEmpty() ? -1 : profileToMemfd(settings.screenProfile));
+    if (profile.get() >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, profile.get(), kScreenProfileFd);
+        argv.push_back(const_cast<char*>("--screen-profile"));
+    }
+    argv.push_back(nullptr);
     pid_t pid = -1;
     const int rc =
         ::posix_spawn(&pid, settings.program.c_str(), &actions, nullptr, argv.data(), environ);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -26,6 +27,9 @@ struct WorkerSettings {
     std::chrono::milliseconds deadline{0};
     int memoryCapMb = 0;
     ReplyWaiter* waiter = nullptr;  // the real poll when none is given
+    // The screen's ICC profile, as the X server holds it: untrusted bytes that only the confined
+    // worker parses. Empty for sRGB.
+    QByteArray screenProfile;
 };
 
 // How a worker came to be ended.

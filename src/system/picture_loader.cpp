@@ -18,6 +18,7 @@
 #include "system/bmp_bit_fields.h"
 #include "system/claimed_size.h"
 #include "system/decode_plan.h"
+#include "system/display_colours.h"
 #include "system/picture_format.h"
 #include "system/stb_decoder.h"
 #include "system/tiff_decoder.h"
@@ -166,7 +167,9 @@ std::optional<FileStamp> FileStamp::of(const std::string& path) {
     return stamp;
 }
 
-LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
+namespace {
+
+LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
     std::array<unsigned char, kClaimHeadBytes> head{};
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
@@ -213,6 +216,14 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
         return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
     }
     return loadWithQt(fd, maxWidth, maxHeight);
+}
+
+}  // namespace
+
+LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
+    LoadResult result = decodeAsStored(fd, maxWidth, maxHeight);
+    toDisplayColours(result.picture);
+    return result;
 }
 
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {

@@ -62,7 +62,8 @@ struct LoadResult {
 int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error);
 
 // Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
-// the bounds and the orientation tag. `fd` is an open regular file; the stamp is left empty.
+// the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open
+// regular file; the stamp is left empty.
 LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight);
 
 class PictureLoader {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "system/display_colours.h"
+
 namespace ui {
 namespace {
 
@@ -26,6 +28,19 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
             nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The root window of the screen the program was started on, as Qt picks it: from DISPLAY.
+xcb_window_t defaultRoot(xcb_connection_t* connection) {
+    int screen = 0;
+    if (xcb_parse_display(nullptr, nullptr, nullptr, &screen) == 0) {
+        screen = 0;
+    }
+    xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen && roots.rem > 1; ++i) {
+        xcb_screen_next(&roots);
+    }
+    return roots.data->root;
 }
 
 // Posts the frame-changed event after Qt has taken in the new frame from the same property
@@ -101,6 +116,27 @@ void keepOutOfTaskBar(QWidget* window) {
                         internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(states.size()), states.data());
     xcb_flush(connection);
+}
+
+QByteArray screenColourProfile() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        return {};
+    }
+    // Read up to the cap: a longer property leaves bytes after it and is refused whole.
+    constexpr auto kWords = static_cast<uint32_t>(kMaxScreenProfileBytes / 4);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, defaultRoot(connection),
+                                                internAtom(connection, "_ICC_PROFILE"),
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, kWords),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 8 || reply->bytes_after != 0) {
+        return {};
+    }
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()));
 }
 
 }  // namespace ui

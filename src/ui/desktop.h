@@ -2,6 +2,7 @@
 // What the desktop the program runs on lets a window do, beyond what Qt offers: X11 window
 // manager hints and the frames it announces.
 
+#include <QByteArray>
 #include <QEvent>
 
 #include "system/windowing.h"
@@ -21,5 +22,9 @@ void keepOutOfTaskBar(QWidget* window);
 QEvent::Type frameChangedEvent();
 // Starts reporting frame changes; once is enough, later calls do nothing.
 void watchFrames();
+
+// The ICC profile a colour manager has put on the X11 root window (_ICC_PROFILE), read whole, as
+// untrusted bytes; empty without one, past kMaxScreenProfileBytes, or off X11.
+QByteArray screenColourProfile();
 
 }  // namespace ui

@@ -24,7 +24,7 @@ namespace testing_support {
 constexpr int kTestMemoryCapMb = 256;
 
 inline decoder::WorkerSettings misbehavingWorker(TestDeadline& deadline) {
-    return {LUMORA_TEST_WORKER, decoder::kDecodeDeadline, kTestMemoryCapMb, &deadline};
+    return {LUMORA_TEST_WORKER, decoder::kDecodeDeadline, kTestMemoryCapMb, &deadline, {}};
 }
 
 // Gone and reaped: no process, no zombie.

@@ -109,8 +109,11 @@ TEST_F(WorkerProcessTest, LockedDownWorkerIsRefusedAFileAndASocket) {
 // On a kernel that refuses the filter the worker still decodes, unconfined, and the program says
 // so once on standard error, however many pictures follow.
 TEST_F(WorkerProcessTest, KernelThatRefusesTheLockDownLeavesTheWorkerRunningAndIsToldOnce) {
-    const decoder::WorkerLoader loader({LUMORA_REFUSING_KERNEL, decoder::kDecodeDeadline,
-                                        testing_support::kTestMemoryCapMb, &deadline});
+    const decoder::WorkerLoader loader({LUMORA_REFUSING_KERNEL,
+                                        decoder::kDecodeDeadline,
+                                        testing_support::kTestMemoryCapMb,
+                                        &deadline,
+                                        {}});
     const std::string picture = tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"));
     testing::internal::CaptureStderr();
     const ui::LoadResult first = loader.load(picture);

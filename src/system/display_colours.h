@@ -1,0 +1,29 @@
+#pragma once
+// Pictures in the screen's colours. A picture that carries a colour profile (JPEG and PNG from
+// their embedded ICC profile, TIFF from its ICC tag) is converted to the screen's profile, or to
+// sRGB when the screen has none; a picture without a profile is taken as sRGB and left as it
+// is, and so is one whose profile cannot be parsed.
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QImage>
+
+namespace ui {
+
+class Picture;
+
+// A screen profile larger than this is refused; real ones are a few kilobytes.
+constexpr qsizetype kMaxScreenProfileBytes = 16 * 1024 * 1024;
+
+// The colours every decode in this process is converted to, sRGB until a profile is set. False
+// when `icc` is not a usable RGB profile: sRGB is kept then. Empty bytes mean sRGB.
+bool setDisplayProfile(const QByteArray& icc);
+QColorSpace displayColourSpace();
+
+// `image` from the colour space it carries to `target`; grayscale pictures become RGB on the way,
+// since a profile may tint their greys.
+void convertColours(QImage& image, const QColorSpace& target);
+// The decoded picture to displayColourSpace(), converted in place.
+void toDisplayColours(Picture& picture);
+
+}  // namespace ui
