@@ -32,10 +32,13 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
 
 // The root window of the screen the program was started on, as Qt picks it: from DISPLAY.
 xcb_window_t defaultRoot(xcb_connection_t* connection) {
+    char* host = nullptr;
+    int display = 0;
     int screen = 0;
-    if (xcb_parse_display(nullptr, nullptr, nullptr, &screen) == 0) {
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) {
         screen = 0;
     }
+    std::free(host);
     xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screen && roots.rem > 1; ++i) {
         xcb_screen_next(&roots);

@@ -29,7 +29,16 @@ constexpr int kScanDepth = 3;
 
 }  // namespace
 
-PictureCollection::PictureCollection(const QString& program) : playlist_(kPlaylist) {
+PictureCollection::PictureCollection(const QString& program)
+    : PictureCollection(program, kPlaylist) {
+    if (ok()) {
+        write(kDeep);
+    }
+}
+
+PictureCollection::PictureCollection(const QString& program,
+                                     std::vector<CollectionPicture> playlist)
+    : playlist_(std::move(playlist)) {
     if (!prefix_.isValid()) {
         failure_ = "no temporary folder";
         return;
@@ -40,12 +49,11 @@ PictureCollection::PictureCollection(const QString& program) : playlist_(kPlayli
         !copyExecutable(decoder, prefix_.path() + "/libexec/lumora/lumora-decoder")) {
         return;
     }
-    for (const CollectionPicture& picture : kPlaylist) {
+    for (const CollectionPicture& picture : playlist_) {
         if (!write(picture)) {
             return;
         }
     }
-    write(kDeep);
 }
 
 bool PictureCollection::copyExecutable(const QString& from, const QString& to) {

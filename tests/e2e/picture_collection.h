@@ -34,6 +34,8 @@ class PictureCollection {
 
     // Copies `program` into the prefix and writes the pictures; ok() tells whether it worked.
     explicit PictureCollection(const QString& program);
+    // The same with only `playlist`, all in the collection's own folder.
+    PictureCollection(const QString& program, std::vector<CollectionPicture> playlist);
 
     bool ok() const { return failure_.isEmpty(); }
     const QString& failure() const { return failure_; }

@@ -73,12 +73,16 @@ void ProgramSession::TearDown() {
 }
 
 void ProgramSession::launch() {
+    launch(*collection_);
+}
+
+void ProgramSession::launch(const PictureCollection& from) {
     QProcessEnvironment env = server_->clientEnvironment();
     env.insert("HOME", home_->path());
     env.insert("XDG_CACHE_HOME", home_->path() + "/cache");
     env.insert("XDG_RUNTIME_DIR", home_->path());
-    program_ = std::make_unique<ChildProcess>(collection_->programPath(), QStringList{}, env);
-    ASSERT_TRUE(program_->started()) << "cannot start " << collection_->programPath().toStdString();
+    program_ = std::make_unique<ChildProcess>(from.programPath(), QStringList{}, env);
+    ASSERT_TRUE(program_->started()) << "cannot start " << from.programPath().toStdString();
 }
 
 QByteArray ProgramSession::listFile() const {

@@ -35,8 +35,10 @@ class ProgramSession : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the installed copy of the program on the X server.
+    // Starts the installed copy of the program on the X server: the suite's collection, or
+    // another one.
     void launch();
+    void launch(const PictureCollection& from);
     ChildProcess& program() { return *program_; }
     const DesktopInput& input() const { return *input_; }
     const PictureCollection& collection() const { return *collection_; }

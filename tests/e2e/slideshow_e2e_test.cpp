@@ -3,10 +3,13 @@
 
 #include <QColor>
 #include <cmath>
+#include <functional>
 
 #include "pointer_probe.h"
 #include "program_session.h"
+#include "root_property.h"
 #include "screen_checks.h"
+#include "support/colour_fixtures.h"
 
 namespace e2e {
 namespace {
@@ -50,9 +53,10 @@ class Slideshow : public ProgramSession {
         return isPlain(shot, startScreenStrip().adjusted(1, 1, -1, -1), kLightCyan);
     }
 
-    // Waits for the start screen, types 1 into the seconds box and presses Start.
-    void startOneSecondShow() {
-        ASSERT_NO_FATAL_FAILURE(launch());
+    // Waits for the start screen, types 1 into the seconds box and presses Start; the show is
+    // of the suite's collection unless another is given.
+    void startOneSecondShow(const PictureCollection* from = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(from ? launch(*from) : launch());
         ASSERT_TRUE(
             waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
         const QPoint box = onStartScreen(kSecondsBox);
@@ -326,6 +330,61 @@ TEST_F(Slideshow, EnterOpensTheChooserAndOkShowsTheChosenFolder) {
     ASSERT_TRUE(input().click());
     expectEndsWithinASecond();
 }
+
+struct ScreenProfileCase {
+    const char* name;
+    std::function<QByteArray()> profile;
+    QColor shown;
+};
+
+void PrintTo(const ScreenProfileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A colour manager's profile on the root window, there before the program starts: a picture
+// that carries a profile is shown in the screen's colours; a profile the program cannot use
+// leaves sRGB.
+class ScreenProfile : public Slideshow, public testing::WithParamInterface<ScreenProfileCase> {
+  protected:
+    void TearDown() override {
+        EXPECT_TRUE(removeRootProperty(display(), "_ICC_PROFILE"));
+        Slideshow::TearDown();
+    }
+};
+
+TEST_P(ScreenProfile, ShowsAProfiledPictureInTheScreensColours) {
+    const QSize size(400, 300);
+    const PictureCollection own(qEnvironmentVariable("LUMORA_E2E_PROGRAM"),
+                                {{"red.jpg", size, Qt::red}});
+    ASSERT_TRUE(own.ok()) << own.failure().toStdString();
+    QImage red(size, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.setColorSpace(QColorSpace::SRgb);
+    ASSERT_TRUE(red.save(own.folder() + "/red.jpg", nullptr, 100));
+    ASSERT_TRUE(setRootProperty(display(), "_ICC_PROFILE", GetParam().profile()));
+
+    ASSERT_NO_FATAL_FAILURE(startOneSecondShow(&own));
+    const QPoint middle(kScreenWidth / 2, kScreenHeight / 2);
+    EXPECT_TRUE(waitFor(
+        "the picture in the screen's colours",
+        [&](const QImage& s) { return near(s.pixel(middle), GetParam().shown, 12); }, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ScreenProfile,
+    testing::Values(
+        ScreenProfileCase{"swapped", [] { return colour_fixtures::swappedRedGreen().iccProfile(); },
+                          QColor(0, 255, 0)},
+        ScreenProfileCase{"unparsable", [] { return QByteArray(2000, '\x33'); }, QColor(255, 0, 0)},
+        // Read no further than 16 MB: refused whole.
+        ScreenProfileCase{"past_the_cap",
+                          [] {
+                              QByteArray bytes = colour_fixtures::swappedRedGreen().iccProfile();
+                              bytes.append((16 << 20) + 1 - bytes.size(), '\0');
+                              return bytes;
+                          },
+                          QColor(255, 0, 0)}),
+    [](const testing::TestParamInfo<ScreenProfileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace e2e
