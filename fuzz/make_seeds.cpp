@@ -12,6 +12,7 @@
 
 #include "picture_file.h"
 #include "sample_picture.h"
+#include "support/colour_fixtures.h"
 #include "support/crafted_pictures.h"
 #include "support/tiff_pictures.h"
 
@@ -100,6 +101,13 @@ int main(int argc, char** argv) {
                             false);
     crafted::writeStripTiff(tiff + "cmyk-16-bit-planar.tif", small, 16, SAMPLEFORMAT_UINT,
                             PHOTOMETRIC_SEPARATED, true);
+
+    // Profiles embedded, so that the fuzzers reach the ICC parser and the colour conversion.
+    QImage profiled = a;
+    profiled.setColorSpace(colour_fixtures::swappedRedGreen());
+    ok &= save("jpeg", "profiled.jpg", colour_fixtures::encoded(profiled, "JPG"));
+    ok &= save("tiff", "profiled-16bit.tif",
+               colour_fixtures::encoded(profiled.convertToFormat(QImage::Format_RGBX64), "TIFF"));
 
     ok &= write("tga_pic", "bottom-up.tga", small, {85, RowOrder::BottomUp});
     ok &= write("tga_pic", "top-down.tga", small, {85, RowOrder::TopDown});
