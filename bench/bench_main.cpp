@@ -26,7 +26,9 @@
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
+#include "slideshow/show_rules.h"
 #include "system/clock.h"
+#include "system/display_colours.h"
 #include "system/picture_loader.h"
 #include "whole_program_show.h"
 
@@ -123,6 +125,11 @@ double psnr(const QImage& a0, const QImage& b0) {
     }
     const double mse = sum / (3.0 * a.width() * a.height());
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The decoder worker the program runs, with no screen profile.
+decoder::WorkerSettings realWorker() {
+    return {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}};
 }
 
 // The program's own host, as the slide tick reaches it: the scan lists every folder through the
@@ -310,8 +317,7 @@ struct Bench {
                     {},
                     "≥ 40 dB",
                     [](const Stats& s, const Stats&) { return s.min >= 40; }};
-        const decoder::WorkerLoader loader(
-            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}});
+        const decoder::WorkerLoader loader(realWorker());
         for (const char* name :
              {"photo-24mp.jpg", "photo-36mp.jpg", "pano-70mp.jpg", "pano-20000x100.jpg"}) {
             const std::string file = (corpus / name).string();
@@ -341,7 +347,54 @@ struct Bench {
         }
         rows.push_back(quality);
         rows.push_back(handOver((corpus / "photo-24mp.jpg").string(), screen));
+        colours(screen);
         rows.push_back(workerStart());
+    }
+
+    // The conversion to the screen's colours, on the picture it works on: a 24 MP Adobe RGB photo
+    // decoded reduced to the screen. Against the shortest slide delay, the tightest budget a
+    // slide has, and beside the decode of that picture through the worker, conversion included.
+    void colours(QSize screen) {
+        const std::string file = (corpus / "photo-24mp-adobe.jpg").string();
+        Row budget{
+            "colour conversion, Adobe RGB to sRGB, of photo-24mp-adobe.jpg reduced to the "
+            "screen",
+            "ms",
+            "the shortest slide delay (a constant)",
+            {},
+            {},
+            "≤ 0.05×",
+            [](const Stats&, const Stats& r) { return r.median <= 0.05; }};
+        Row share{"… beside the reduced decode of the same picture through the worker",
+                  "ms",
+                  "the load, conversion included",
+                  {},
+                  {},
+                  "–",
+                  [](const Stats& s, const Stats&) { return s.median > 0; }};
+        const decoder::WorkerLoader workers(realWorker());
+        const QSize reduced =
+            workers.load(file, screen.width(), screen.height()).picture.image().size();
+        QImageReader reader(QString::fromStdString(file));
+        reader.setScaledSize(reduced);
+        const QImage stored = reader.read();
+        if (!stored.colorSpace().isValid()) {
+            std::fprintf(stderr, "%s carries no profile\n", file.c_str());
+        }
+        for (int i = 0; i < rounds; ++i) {
+            double t = monotonicMs();
+            const bool loaded = workers.load(file, screen.width(), screen.height()).ok;
+            share.ref.push_back(loaded ? monotonicMs() - t : -1);
+            QImage image = stored.copy();
+            t = monotonicMs();
+            ui::convertColours(image, QColorSpace(QColorSpace::SRgb));
+            const double ms = monotonicMs() - t;
+            budget.subject.push_back(ms);
+            budget.ref.push_back(slideshow::delay::kShortestMs);
+            share.subject.push_back(ms);
+        }
+        rows.push_back(budget);
+        rows.push_back(share);
     }
 
     // The worker's share of a load: the same decode in this process is the reference, so the
@@ -354,8 +407,7 @@ struct Bench {
                 {},
                 "–",
                 [](const Stats& s, const Stats&) { return s.median > 0; }};
-        const decoder::WorkerLoader workers(
-            {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}});
+        const decoder::WorkerLoader workers(realWorker());
         workers.load(file, screen.width(), screen.height());  // started and greeted
         const ui::PictureLoader inProcess;
         for (int i = 0; i < rounds; ++i) {
@@ -382,11 +434,7 @@ struct Bench {
         const std::string tiny = (work / "tiny.bmp").string();
         QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(tiny));
         for (int i = 0; i < rounds; ++i) {
-            const decoder::WorkerLoader fresh({app::decoderProgram(),
-                                               decoder::kDecodeDeadline,
-                                               decoder::kMemoryCapMb,
-                                               nullptr,
-                                               {}});
+            const decoder::WorkerLoader fresh(realWorker());
             const double t = monotonicMs();
             const ui::LoadResult shown = fresh.load(tiny);
             row.subject.push_back(shown.ok ? monotonicMs() - t : -1);

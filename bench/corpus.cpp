@@ -1,10 +1,12 @@
-// Makes the benchmark corpus, the same bytes every time: photo-like JPEGs of camera sizes and a
+// Makes the benchmark corpus, the same bytes every time: photo-like JPEGs of camera sizes (one
+// with an Adobe RGB profile) and a
 // folder tree of 20,000 files shaped like a real picture collection.
 //   lumora_corpus <folder>     (skips whatever is already there)
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -41,7 +43,8 @@ QImage photoLike(int w, int h, uint32_t seed) {
     return image;
 }
 
-void photo(const fs::path& path, int w, int h, uint32_t seed, const char* format = "JPG") {
+void photo(const fs::path& path, int w, int h, uint32_t seed, const char* format = "JPG",
+           const QColorSpace& profile = {}) {
     if (fs::exists(path)) {
         return;
     }
@@ -54,7 +57,9 @@ void photo(const fs::path& path, int w, int h, uint32_t seed, const char* format
     } else if (std::string_view(format) == "TIFF") {
         writer.setCompression(1);  // LZW, the slowest of the readers
     }
-    writer.write(photoLike(w, h, seed));
+    QImage image = photoLike(w, h, seed);
+    image.setColorSpace(profile);  // embedded by the writer when valid
+    writer.write(image);
     fs::rename(partial, path);
 }
 
@@ -114,6 +119,8 @@ int main(int argc, char** argv) {
     photo(root / "photo-36mp.jpg", 7360, 4912, 2);
     photo(root / "pano-70mp.jpg", 11520, 6080, 3);
     photo(root / "pano-20000x100.jpg", 20000, 100, 4);
+    // The same 24 MP photo with an Adobe RGB (1998) profile embedded, for the colour conversion.
+    photo(root / "photo-24mp-adobe.jpg", 6000, 4000, 1, "JPG", QColorSpace(QColorSpace::AdobeRgb));
     // Twenty 24 MP photos for the show: four different ones, linked five times each.
     for (int i = 0; i < 4; ++i) {
         photo(root / ("show-src-" + std::to_string(i) + ".jpg"), 6000, 4000, 10 + i);
