@@ -29,7 +29,7 @@ uint64_t rawSample(const std::vector<unsigned char>& row, std::size_t index, int
     uint64_t value = 0;
     const std::size_t first = index * static_cast<std::size_t>(bits);
     for (std::size_t bit = first; bit < first + static_cast<std::size_t>(bits); ++bit) {
-        value = (value << 1) | ((row[bit / 8] >> (7 - bit % 8)) & 1u);
+        value = (value << 1) | ((static_cast<unsigned>(row[bit / 8]) >> (7 - bit % 8)) & 1u);
     }
     return value;
 }
