@@ -173,8 +173,17 @@ TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
     uint16_t bits = 1;
     TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
     TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    if (sampleFormat != SAMPLEFORMAT_UINT && bits > 8) {
+    // A colour profile over 16-bit samples is applied to all 16 bits: libtiff's RGBA interface
+    // would cut them to 8 first, and a wide gamut such as ProPhoto then shows steps.
+    uint32_t profileBytes = 0;
+    void* profile = nullptr;
+    const bool profiled =
+        TIFFGetField(state_->tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profileBytes > 0;
+    if ((sampleFormat != SAMPLEFORMAT_UINT && bits > 8) || (profiled && bits == 16)) {
         state_->deep = tiffDeepLayout(state_->tiff);
+        if (state_->deep) {
+            state_->deep->sixteenBits = bits == 16;
+        }
     }
     if (!state_->deep && TIFFRGBAImageOK(state_->tiff, message) &&
         TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace ui {
@@ -34,8 +35,8 @@ uint64_t rawSample(const std::vector<unsigned char>& row, std::size_t index, int
     return value;
 }
 
-// A sample scaled to eight bits: integers over their whole range, floating point over 0 to 1.
-int eightBits(uint64_t raw, const TiffDeepLayout& layout) {
+// A sample as a level from 0 to 1: integers over their whole range, floating point as it is.
+double levelOf(uint64_t raw, const TiffDeepLayout& layout) {
     double level = 0;
     if (layout.format == SAMPLEFORMAT_IEEEFP) {
         float f = 0;
@@ -46,12 +47,74 @@ int eightBits(uint64_t raw, const TiffDeepLayout& layout) {
         // The lowest value black, 0 mid-grey, the highest white: the sign bit flipped makes it
         // an unsigned sample.
         const uint64_t sign = uint64_t{1} << (layout.bits - 1);
-        level = static_cast<double>(raw ^ sign) /
-                static_cast<double>((uint64_t{1} << layout.bits) - 1);
+        level =
+            static_cast<double>(raw ^ sign) / static_cast<double>((uint64_t{1} << layout.bits) - 1);
     } else {
         level = static_cast<double>(raw) / static_cast<double>((uint64_t{1} << layout.bits) - 1);
     }
-    return static_cast<int>(std::lround(std::clamp(level, 0.0, 1.0) * 255.0));
+    return std::clamp(level, 0.0, 1.0);
+}
+
+// Each pixel's four channels (R, G, B, X in memory, `Level` wide) first hold its samples' levels,
+// gathered plane by plane (libtiff reads a separate plane's rows in order), then its colour.
+template <typename Level>
+QImage readLevels(TIFF* tiff, const TiffDeepLayout& layout, QImage::Format format,
+                  std::string& error) {
+    constexpr auto top = std::numeric_limits<Level>::max();
+    const int width = static_cast<int>(layout.width);
+    const int height = static_cast<int>(layout.height);
+    QImage image(width, height, format);
+    if (image.isNull()) {
+        error = "out of memory";
+        return {};
+    }
+    const uint16_t colours = layout.photometric == PHOTOMETRIC_RGB         ? 3
+                             : layout.photometric == PHOTOMETRIC_SEPARATED ? 4
+                                                                           : 1;
+    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
+    const uint64_t needed =
+        (uint64_t{layout.width} * (layout.planar ? 1 : layout.samples) * layout.bits + 7) / 8;
+    if (row.size() < needed) {
+        error = "a TIFF whose rows are shorter than its samples";
+        return {};
+    }
+    for (uint16_t plane = 0; plane < (layout.planar ? colours : 1); ++plane) {
+        for (int y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y), plane) < 0) {
+                if (error.empty()) {
+                    error = "broken picture data";
+                }
+                return {};
+            }
+            auto* line = reinterpret_cast<Level*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                for (uint16_t c = 0; c < (layout.planar ? 1 : colours); ++c) {
+                    const std::size_t index =
+                        layout.planar ? static_cast<std::size_t>(x)
+                                      : static_cast<std::size_t>(x) * layout.samples + c;
+                    const std::size_t channel = layout.planar ? plane : c;
+                    line[static_cast<std::size_t>(x) * 4 + channel] = static_cast<Level>(
+                        std::lround(levelOf(rawSample(row, index, layout.bits), layout) * top));
+                }
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* l = reinterpret_cast<Level*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, l += 4) {
+            if (colours == 1) {
+                const Level g = layout.photometric == PHOTOMETRIC_MINISWHITE ? top - l[0] : l[0];
+                l[0] = l[1] = l[2] = g;
+            } else if (colours == 4) {  // ink: each of cyan, magenta and yellow dims its colour,
+                const double k = (top - l[3]) / double{top};  // black dims all
+                for (int c = 0; c < 3; ++c) {
+                    l[c] = static_cast<Level>(std::lround((top - l[c]) * k));
+                }
+            }
+            l[3] = top;
+        }
+    }
+    return image;
 }
 
 }  // namespace
@@ -88,64 +151,9 @@ std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff) {
 }
 
 QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error) {
-    const int width = static_cast<int>(layout.width);
-    const int height = static_cast<int>(layout.height);
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) {
-        error = "out of memory";
-        return {};
-    }
-    const uint16_t colours = layout.photometric == PHOTOMETRIC_RGB         ? 3
-                             : layout.photometric == PHOTOMETRIC_SEPARATED ? 4
-                                                                           : 1;
-    std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize64(tiff)));
-    const uint64_t needed =
-        (uint64_t{layout.width} * (layout.planar ? 1 : layout.samples) * layout.bits + 7) / 8;
-    if (row.size() < needed) {
-        error = "a TIFF whose rows are shorter than its samples";
-        return {};
-    }
-    // Each pixel's four bytes first hold its channels' levels, gathered plane by plane (libtiff
-    // reads a separate plane's rows in order), then turn into its colour.
-    for (uint16_t plane = 0; plane < (layout.planar ? colours : 1); ++plane) {
-        for (int y = 0; y < height; ++y) {
-            if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y), plane) < 0) {
-                if (error.empty()) {
-                    error = "broken picture data";
-                }
-                return {};
-            }
-            for (int x = 0; x < width; ++x) {
-                for (uint16_t c = 0; c < (layout.planar ? 1 : colours); ++c) {
-                    const std::size_t index =
-                        layout.planar ? static_cast<std::size_t>(x)
-                                      : static_cast<std::size_t>(x) * layout.samples + c;
-                    const std::size_t channel = layout.planar ? plane : c;
-                    image.scanLine(y)[static_cast<std::size_t>(x) * 4 + channel] =
-                        static_cast<unsigned char>(
-                            eightBits(rawSample(row, index, layout.bits), layout));
-                }
-            }
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            unsigned char l[4];
-            std::memcpy(l, &line[x], sizeof(l));
-            if (colours == 1) {
-                const int g = layout.photometric == PHOTOMETRIC_MINISWHITE ? 255 - l[0] : l[0];
-                line[x] = qRgb(g, g, g);
-            } else if (colours == 3) {
-                line[x] = qRgb(l[0], l[1], l[2]);
-            } else {  // ink: each of cyan, magenta and yellow dims its colour, black dims all
-                const int k = 255 - l[3];
-                line[x] =
-                    qRgb((255 - l[0]) * k / 255, (255 - l[1]) * k / 255, (255 - l[2]) * k / 255);
-            }
-        }
-    }
-    return image;
+    return layout.sixteenBits
+               ? readLevels<uint16_t>(tiff, layout, QImage::Format_RGBX64, error)
+               : readLevels<unsigned char>(tiff, layout, QImage::Format_RGBX8888, error);
 }
 
 }  // namespace ui

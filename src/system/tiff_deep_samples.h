@@ -18,14 +18,15 @@ struct TiffDeepLayout {
     uint16_t samples = 0;
     uint16_t format = SAMPLEFORMAT_UINT;
     uint16_t photometric = PHOTOMETRIC_MINISBLACK;
-    bool planar = false;  // each sample in a plane of its own
+    bool planar = false;       // each sample in a plane of its own
+    bool sixteenBits = false;  // handed over at 16 bits a channel, for a colour conversion
 };
 
 // The layout when the current page is one this reader takes; nothing otherwise.
 std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff);
 
-// The page as stored (no orientation applied), eight bits a channel. Null with `error` set when
-// its data cannot be read.
+// The page as stored (no orientation applied), 8 or 16 bits a channel. Null with `error` set
+// when its data cannot be read.
 QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error);
 
 }  // namespace ui

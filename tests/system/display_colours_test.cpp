@@ -84,12 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         ProfiledCase{"adobe.jpg",
                      [] { return QColorSpace::fromIccProfile(colordProfile("AdobeRGB1998.icc")); },
                      "JPG", QImage::Format_RGB32, QColor(144, 255, 60)},
-        // The TIFF reader attaches the file's ICC tag (TIFFTAG_ICCPROFILE) to the picture. It
-        // reads 16-bit samples through libtiff's 8-bit RGBA interface, so the wide-gamut values
-        // lose their precision before the conversion: pure blue comes out as (8, 0, 255).
+        // The TIFF reader attaches the file's ICC tag (TIFFTAG_ICCPROFILE) to the picture and
+        // converts all 16 bits: cut to 8 first, pure blue came out as (8, 0, 255).
         ProfiledCase{"prophoto16.tif",
                      [] { return QColorSpace::fromIccProfile(colordProfile("ProPhotoRGB.icc")); },
-                     "TIFF", QImage::Format_RGBX64, QColor(138, 237, 78), 8},
+                     "TIFF", QImage::Format_RGBX64, QColor(138, 237, 78)},
         // Stored red, shown green.
         ProfiledCase{"swapped.jpg", [] { return swappedRedGreen(); }, "JPG", QImage::Format_RGB32,
                      QColor(255, 0, 0)}),
