@@ -173,24 +173,20 @@ std::string runLengthBmp(int width, int height, int codedRows) {
     }
     rle += {'\0', '\1'};  // end of picture
     std::string out = "BM";
-    const auto putLittle = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            out += static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    };
-    putLittle(static_cast<uint32_t>(62 + rle.size()), 4);
-    putLittle(0, 4);
-    putLittle(62, 4);
-    putLittle(40, 4);
-    putLittle(static_cast<uint32_t>(width), 4);
-    putLittle(static_cast<uint32_t>(height), 4);
-    putLittle(1, 2);
-    putLittle(8, 2);
-    putLittle(1, 4);  // run-length coded, 8 bits
-    putLittle(static_cast<uint32_t>(rle.size()), 4);
-    putLittle(0, 8);
-    putLittle(2, 4);  // colours used
-    putLittle(0, 4);
+    detail::putLittle(out, static_cast<uint32_t>(62 + rle.size()), 4);
+    detail::putLittle(out, 0, 4);
+    detail::putLittle(out, 62, 4);
+    detail::putLittle(out, 40, 4);
+    detail::putLittle(out, static_cast<uint32_t>(width), 4);
+    detail::putLittle(out, static_cast<uint32_t>(height), 4);
+    detail::putLittle(out, 1, 2);
+    detail::putLittle(out, 8, 2);
+    detail::putLittle(out, 1, 4);  // run-length coded, 8 bits
+    detail::putLittle(out, static_cast<uint32_t>(rle.size()), 4);
+    detail::putLittle(out, 0, 4);  // resolution
+    detail::putLittle(out, 0, 4);
+    detail::putLittle(out, 2, 4);  // colours used
+    detail::putLittle(out, 0, 4);
     out += {30, 20, 10, 0, 0, 0, static_cast<char>(255), 0};  // blue, green, red, unused
     return out + rle;
 }
