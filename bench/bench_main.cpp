@@ -32,6 +32,8 @@
 #include "system/picture_loader.h"
 #include "whole_program_show.h"
 
+using namespace lumora;
+
 namespace fs = std::filesystem;
 using bench::monotonicMs;
 
@@ -136,13 +138,13 @@ decoder::WorkerSettings realWorker() {
 // hidden folder chooser's file list.
 struct ProgramHost {
     ProgramHost(const std::string& tree, const std::string& listFile)
-        : program(ui::Platform{clock, pointer, ui::Screen::primary(), loader, programEnd},
+        : program(system::Platform{clock, pointer, system::Screen::primary(), loader, programEnd},
                   {tree, tree, listFile}),
           folder(program.selectedFolder().folder) {}
-    ui::ManualClock clock;
-    ui::PointerCounter pointer;
-    ui::PictureLoader loader;
-    ui::ProgramEnd programEnd{clock};
+    system::ManualClock clock;
+    system::PointerCounter pointer;
+    system::PictureLoader loader;
+    system::ProgramEnd programEnd{clock};
     app::Program program;
     std::string folder;  // the chooser's selected folder, read once the chooser is loaded
 };
@@ -152,10 +154,10 @@ struct ProgramHost {
 // Peak memory the scan adds to a fresh process, in MB.
 int scanMemory(const std::string& tree, const std::string& listFile) {
     ProgramHost host(tree, listFile);
-    ui::StringList files;
+    base::StringList files;
     const long before = statusKb("VmHWM");
-    const Module1::ScanResult scanned =
-        Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
+    const playlist::Module1::ScanResult scanned =
+        playlist::Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
     if (!scanned.ok) {
         std::fprintf(stderr, "scan failed: %s\n", scanned.error.c_str());
         return 1;
@@ -165,7 +167,7 @@ int scanMemory(const std::string& tree, const std::string& listFile) {
 }
 
 int showOne(const std::string& folder) {
-    bench::ShowRig<ui::ManualClock> rig(folder, "/tmp/lumora-bench-list-one.txt");
+    bench::ShowRig<system::ManualClock> rig(folder, "/tmp/lumora-bench-list-one.txt");
     rig.tick();
     return rig.window->imgPictures.picture().empty() ? 1 : 0;
 }
@@ -173,7 +175,7 @@ int showOne(const std::string& folder) {
 // CPU of the running show outside its slides: measured from 2.5 s after each slide (its decode
 // ahead done) to the start of the next one.
 int idle(const std::string& folder, int seconds) {
-    bench::ShowRig<ui::RealClock> rig(folder, "/tmp/lumora-bench-list-idle.txt", 1000);
+    bench::ShowRig<system::RealClock> rig(folder, "/tmp/lumora-bench-list-idle.txt", 1000);
     double idleCpu = 0, idleWall = 0, settledCpu = -1, settledWall = 0;
     auto* window = rig.window.get();
     window->Timer1.onTick([&] {
@@ -208,8 +210,8 @@ struct Bench {
 
     void ticks() {
         const std::string show = (corpus / "show").string();
-        bench::ShowRig<ui::ManualClock> cold(show, (work / "list-cold.txt").string());
-        bench::ShowRig<ui::ManualClock> warm(show, (work / "list-warm.txt").string());
+        bench::ShowRig<system::ManualClock> cold(show, (work / "list-cold.txt").string());
+        bench::ShowRig<system::ManualClock> warm(show, (work / "list-warm.txt").string());
         cold.window->prefetcher.setEnabled(false);
         cold.tick();  // the first slide also scans the folder
         warm.tick();
@@ -260,10 +262,10 @@ struct Bench {
     void slowestPicture() {
         const std::string folder = (corpus / "slowest").string();
         const std::string file = (corpus / "slowest" / "lzw-48mp.tif").string();
-        const ui::Screen screen = ui::Screen::primary();
+        const system::Screen screen = system::Screen::primary();
         const int w = screen.toDevicePixels(screen.widthTwips);
         const int h = screen.toDevicePixels(screen.heightTwips);
-        const ui::PictureLoader inProcess;
+        const system::PictureLoader inProcess;
         Row waited{
             "slide tick, 48 MP LZW TIFF (the slowest picture allowed), not decoded ahead: "
             "UI thread",
@@ -288,7 +290,7 @@ struct Bench {
             waited.ref.push_back(reference);
             shown.ref.push_back(reference);
 
-            bench::ShowRig<ui::ManualClock> rig(folder, (work / "list-slowest.txt").string());
+            bench::ShowRig<system::ManualClock> rig(folder, (work / "list-slowest.txt").string());
             rig.window->prefetcher.setEnabled(false);
             rig.loader.load((corpus / "tree" / "0a.jpg").string());  // the worker up and greeted
             t = monotonicMs();
@@ -307,7 +309,7 @@ struct Bench {
 
     void bigPictures() {
         const QSize screen = [] {
-            const ui::Screen s = ui::Screen::primary();
+            const system::Screen s = system::Screen::primary();
             return QSize(s.toDevicePixels(s.widthTwips), s.toDevicePixels(s.heightTwips));
         }();
         Row quality{"quality: reduced decode vs full decode + smooth scale (24, 36, 70 MP)",
@@ -328,7 +330,7 @@ struct Bench {
                     {},
                     "shows",
                     [](const Stats& s, const Stats&) { return s.median > 0; }};
-            ui::LoadResult shown;
+            system::LoadResult shown;
             for (int i = 0; i < rounds; ++i) {
                 row.ref.push_back(djpegMs(file));
                 const double t = monotonicMs();
@@ -387,7 +389,7 @@ struct Bench {
             share.ref.push_back(loaded ? monotonicMs() - t : -1);
             QImage image = stored.copy();
             t = monotonicMs();
-            ui::convertColours(image, QColorSpace(QColorSpace::SRgb));
+            system::convertColours(image, QColorSpace(QColorSpace::SRgb));
             const double ms = monotonicMs() - t;
             budget.subject.push_back(ms);
             budget.ref.push_back(slideshow::delay::kShortestMs);
@@ -409,13 +411,13 @@ struct Bench {
                 [](const Stats& s, const Stats&) { return s.median > 0; }};
         const decoder::WorkerLoader workers(realWorker());
         workers.load(file, screen.width(), screen.height());  // started and greeted
-        const ui::PictureLoader inProcess;
+        const system::PictureLoader inProcess;
         for (int i = 0; i < rounds; ++i) {
             double t = monotonicMs();
             inProcess.load(file, screen.width(), screen.height());
             row.ref.push_back(monotonicMs() - t);
             t = monotonicMs();
-            const ui::LoadResult shown = workers.load(file, screen.width(), screen.height());
+            const system::LoadResult shown = workers.load(file, screen.width(), screen.height());
             row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
         }
         return row;
@@ -436,7 +438,7 @@ struct Bench {
         for (int i = 0; i < rounds; ++i) {
             const decoder::WorkerLoader fresh(realWorker());
             const double t = monotonicMs();
-            const ui::LoadResult shown = fresh.load(tiny);
+            const system::LoadResult shown = fresh.load(tiny);
             row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
         }
         return row;
@@ -511,9 +513,9 @@ struct Bench {
         for (int i = 0; i < rounds; ++i) {
             time.ref.push_back(
                 bench::runProcess({"find", tree, "-maxdepth", "4", "-type", "f"}).ms);
-            ui::StringList files;
+            base::StringList files;
             const double t = monotonicMs();
-            const Module1::ScanResult result = Module1::scanFolders(
+            const playlist::Module1::ScanResult result = playlist::Module1::scanFolders(
                 host.folder, host.program.fileList(), files, (work / "scan-list.txt").string());
             time.subject.push_back(result.ok ? monotonicMs() - t : -1);
             const bench::ProcessRun child = bench::runProcess(

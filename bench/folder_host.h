@@ -6,6 +6,8 @@
 #include "base/file_list.h"
 #include "slideshow/show_host.h"
 
+using namespace lumora;
+
 namespace bench {
 
 class FolderHost : public slideshow::ShowHost {
@@ -13,15 +15,15 @@ class FolderHost : public slideshow::ShowHost {
     FolderHost(std::string folder, std::string listFile)
         : folder_(std::move(folder)), listFile_(std::move(listFile)) {}
     slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
-    ui::FileList& fileList() override { return fileList_; }
+    base::FileList& fileList() override { return fileList_; }
     std::string listFilePath() override { return listFile_; }
-    ui::Result showChooser() override { return {}; }
+    base::Result showChooser() override { return {}; }
     void unloadSlideshow() override {}
 
   private:
     std::string folder_;
     std::string listFile_;
-    ui::FileList fileList_;
+    base::FileList fileList_;
 };
 
 }  // namespace bench

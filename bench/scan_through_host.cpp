@@ -18,6 +18,8 @@
 #include "system/pointer.h"
 #include "system/screen.h"
 
+using namespace lumora;
+
 namespace {
 
 double nowMs() {
@@ -44,11 +46,11 @@ int main(int argc, char** argv) {
     const std::string listFile = std::string(argv[2]) + "/scan-list.txt";
     const int rounds = argc > 3 ? std::stoi(argv[3]) : 5;
 
-    ui::ManualClock clock;
-    ui::PointerCounter pointer;
-    ui::PictureLoader loader;
-    ui::ProgramEnd programEnd(clock);
-    const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
+    system::ManualClock clock;
+    system::PointerCounter pointer;
+    system::PictureLoader loader;
+    system::ProgramEnd programEnd(clock);
+    const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
     app::Program program(platform, {tree, tree, listFile});
     const slideshow::FolderChoice choice = program.selectedFolder();  // loads the chooser
     if (!choice.ok) {
@@ -58,17 +60,17 @@ int main(int argc, char** argv) {
 
     std::vector<double> bare, host, ratio;
     for (int i = 0; i < rounds; ++i) {
-        ui::FileList list;
-        ui::StringList barePlaylist;
+        base::FileList list;
+        base::StringList barePlaylist;
         double t = nowMs();
-        const Module1::ScanResult bareScan =
-            Module1::scanFolders(tree, list, barePlaylist, listFile);
+        const playlist::Module1::ScanResult bareScan =
+            playlist::Module1::scanFolders(tree, list, barePlaylist, listFile);
         bare.push_back(nowMs() - t);
 
-        ui::StringList hostPlaylist;
+        base::StringList hostPlaylist;
         t = nowMs();
-        const Module1::ScanResult hostScan =
-            Module1::scanFolders(choice.folder, program.fileList(), hostPlaylist, listFile);
+        const playlist::Module1::ScanResult hostScan = playlist::Module1::scanFolders(
+            choice.folder, program.fileList(), hostPlaylist, listFile);
         host.push_back(nowMs() - t);
         ratio.push_back(host.back() / bare.back());
         if (!bareScan.ok || !hostScan.ok) {  // a failed scan times nothing worth comparing

@@ -13,6 +13,8 @@
 #include "slideshow/frm_main.h"
 #include "system/platform.h"
 
+using namespace lumora;
+
 namespace bench {
 
 template <class ClockType>
@@ -20,7 +22,7 @@ struct ShowRig {
     ShowRig(const std::string& folder, const std::string& listFile, int firstDelayMs = 7000)
         : host(folder, listFile) {
         window = slideshow::FrmMain::create(
-            ui::Platform{clock, pointer, ui::Screen::primary(), loader, programEnd}, host,
+            system::Platform{clock, pointer, system::Screen::primary(), loader, programEnd}, host,
             firstDelayMs);
         window->show();
         QApplication::processEvents();
@@ -37,11 +39,11 @@ struct ShowRig {
     double paintMs = 0;
 
     ClockType clock;
-    ui::PointerCounter pointer;
+    system::PointerCounter pointer;
     // Pictures decoded by the confined worker, as in the program.
     decoder::WorkerLoader loader{
         {app::decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb, nullptr, {}}};
-    ui::ProgramEnd programEnd{clock};
+    system::ProgramEnd programEnd{clock};
     FolderHost host;
     std::shared_ptr<slideshow::FrmMain> window;
 };

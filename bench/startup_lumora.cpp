@@ -4,6 +4,8 @@
 #include "app/run_program.h"
 #include "first_paint.h"
 
+using namespace lumora;
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     bench::FirstPaint firstPaint;

@@ -1,4 +1,4 @@
-// libFuzzer target for the decoder worker's entry point, ui::decodePictureFile, as the worker
+// libFuzzer target for the decoder worker's entry point, system::decodePictureFile, as the worker
 // calls it: an open file, bounded to a 1920 x 1080 screen. Built once per format family
 // (LUMORA_FUZZ_FAMILY), each taking only the inputs whose first bytes name its family, so every
 // target spends its time in its own decoders.
@@ -14,6 +14,8 @@
 #include "system/picture_format.h"
 #include "system/picture_loader.h"
 
+using namespace lumora;
+
 namespace {
 
 enum Family { Jpeg, Gif, Bmp, Tiff, TgaAndPic };
@@ -26,7 +28,7 @@ bool inFamily(std::span<const uint8_t> data) {
     static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
     static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
     static constexpr uint8_t kBmp[] = {'B', 'M'};
-    const std::span<const uint8_t> head = data.first(std::min(data.size(), ui::kSniffBytes));
+    const std::span<const uint8_t> head = data.first(std::min(data.size(), system::kSniffBytes));
     switch (LUMORA_FUZZ_FAMILY) {
         case Jpeg:
             return startsWith(data, kJpeg);
@@ -35,9 +37,9 @@ bool inFamily(std::span<const uint8_t> data) {
         case Bmp:
             return startsWith(data, kBmp);
         case Tiff:
-            return ui::hasTiffMagic(head);
+            return system::hasTiffMagic(head);
         default:  // Targa has no magic: whatever no other format claims, PIC included
-            return !ui::hasQtMagic(head) && !ui::hasTiffMagic(head);
+            return !system::hasQtMagic(head) && !system::hasTiffMagic(head);
     }
 }
 
@@ -52,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) {
         return 0;
     }
-    ui::decodePictureFile(fd, 1920, 1080);
+    system::decodePictureFile(fd, 1920, 1080);
     ::close(fd);
     return 0;
 }

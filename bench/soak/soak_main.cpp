@@ -16,6 +16,8 @@
 #include "system/keys.h"
 #include "system/platform.h"
 
+using namespace lumora;
+
 namespace {
 
 long residentKb() {
@@ -43,7 +45,7 @@ struct TempFolder {
 };
 
 // What the playlist's entries hold, so that its own growth can be told from a leak.
-long playlistKb(const ui::StringList& files) {
+long playlistKb(const base::StringList& files) {
     size_t bytes = 0;
     for (int i = 0; i < files.count(); ++i) {
         const size_t length = files.entry(i).size();
@@ -68,15 +70,16 @@ int main(int argc, char** argv) {
     const int files = soak::writePictureTree(temp.path + "/pictures");
     bench::FolderHost host(temp.path + "/pictures", temp.path + "/cache/TEST.TXT");
 
-    ui::ManualClock clock;
-    ui::PointerCounter pointer;
-    ui::PictureLoader loader;
-    ui::ProgramEnd programEnd(clock);
-    ui::Platform platform{clock, pointer, ui::Screen::fromPixels(1280, 1024), loader, programEnd};
+    system::ManualClock clock;
+    system::PointerCounter pointer;
+    system::PictureLoader loader;
+    system::ProgramEnd programEnd(clock);
+    system::Platform platform{clock, pointer, system::Screen::fromPixels(1280, 1024), loader,
+                              programEnd};
     auto window = slideshow::FrmMain::create(platform, host, delayMs);
     window->show();
-    window->Form_KeyDown(ui::key::F8, 0);  // the file name caption too
-    window->Form_KeyDown(ui::key::F7, 0);  // and the remaining-time estimate
+    window->Form_KeyDown(system::key::F8, 0);  // the file name caption too
+    window->Form_KeyDown(system::key::F7, 0);  // and the remaining-time estimate
 
     const auto started = std::chrono::steady_clock::now();
     long firstPassKb = -1;

@@ -5,7 +5,7 @@
 
 #include "slideshow/show_rules.h"
 
-namespace app {
+namespace lumora::app {
 
 int firstDelayFromSecondsBox(const std::string& text) {
     const auto isBlank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -28,4 +28,4 @@ int firstDelayFromSecondsBox(const std::string& text) {
                                                   slideshow::delay::kLongestMs));
 }
 
-}  // namespace app
+}  // namespace lumora::app

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace app {
+namespace lumora::app {
 
 // Whole seconds (surrounding blanks allowed) give milliseconds clamped to 600..64900; empty
 // text, "0" and anything but a whole number keep the standard 7000 ms.
 int firstDelayFromSecondsBox(const std::string& text);
 
-}  // namespace app
+}  // namespace lumora::app

@@ -3,9 +3,9 @@
 #include "app/first_delay.h"
 #include "app/resources.h"
 
-namespace app {
+namespace lumora::app {
 
-Form1::Form1(const ui::Platform& platform, Actions actions)
+Form1::Form1(const system::Platform& platform, Actions actions)
     : form(platform, ui::Window::Border::FixedTool, "    Lumora 100 Photo Collection"),
       Command1(form, "Start"),
       Command3(form, "Open Help"),
@@ -33,7 +33,7 @@ Form1::Form1(const ui::Platform& platform, Actions actions)
 }
 
 void Form1::Form_Load() {
-    const ui::Screen& screen = form.screen();
+    const system::Screen& screen = form.screen();
     form.resize(screen.widthTwips - 100, screen.heightTwips - 100);
 }
 
@@ -52,4 +52,4 @@ void Form1::Command3_Click() {
     actions_.openHelp();
 }
 
-}  // namespace app
+}  // namespace lumora::app

@@ -7,7 +7,7 @@
 #include "ui/controls.h"
 #include "ui/window.h"
 
-namespace app {
+namespace lumora::app {
 
 class Form1 {
   public:
@@ -17,7 +17,7 @@ class Form1 {
         std::function<void()> closed;  // the close box, before Start
     };
 
-    Form1(const ui::Platform& platform, Actions actions);
+    Form1(const system::Platform& platform, Actions actions);
 
     void show();
     void Command1_Click();  // Start
@@ -35,4 +35,4 @@ class Form1 {
     Actions actions_;
 };
 
-}  // namespace app
+}  // namespace lumora::app

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace app {
+namespace lumora::app {
 
 std::string executableFolder() {
     std::error_code ec;
@@ -29,4 +29,4 @@ std::string decoderProgram() {
     return installPrefix() + "/libexec/lumora/lumora-decoder";
 }
 
-}  // namespace app
+}  // namespace lumora::app

@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace app {
+namespace lumora::app {
 
 std::string executableFolder();
 std::string defaultPictureFolder();
 // The confined picture decoder, <prefix>/libexec/lumora/lumora-decoder.
 std::string decoderProgram();
 
-}  // namespace app
+}  // namespace lumora::app

@@ -3,6 +3,6 @@
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
-    ui::Application application(argc, argv);
-    return app::runProgram();
+    lumora::ui::Application application(argc, argv);
+    return lumora::app::runProgram();
 }

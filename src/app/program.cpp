@@ -2,9 +2,9 @@
 
 #include "app/resources.h"
 
-namespace app {
+namespace lumora::app {
 
-Program::Program(const ui::Platform& platform, Folders folders)
+Program::Program(const system::Platform& platform, Folders folders)
     : platform_(platform), folders_(std::move(folders)) {}
 
 Program::~Program() = default;
@@ -49,9 +49,9 @@ void Program::endIfNothingLeftOnScreen() {
     }
 }
 
-ui::Result Program::loadChooser(const std::string& folder) {
+base::Result Program::loadChooser(const std::string& folder) {
     loadingChooser_ = true;
-    ui::Result loaded = chooser::FrmLoad::create(platform_, *this, folder, chooser_);
+    base::Result loaded = chooser::FrmLoad::create(platform_, *this, folder, chooser_);
     loadingChooser_ = false;
     if (loaded.ok && showChooserWhenLoaded_) {
         showChooserWhenLoaded_ = false;
@@ -62,7 +62,7 @@ ui::Result Program::loadChooser(const std::string& folder) {
 
 slideshow::FolderChoice Program::selectedFolder() {
     if (!chooser_ && !loadingChooser_) {
-        if (ui::Result loaded = loadChooser(folders_.pictures); !loaded.ok) {
+        if (base::Result loaded = loadChooser(folders_.pictures); !loaded.ok) {
             return {false, {}, std::move(loaded.error)};
         }
     }
@@ -72,20 +72,20 @@ slideshow::FolderChoice Program::selectedFolder() {
     return {true, chooser_->selectedFolder(), {}};
 }
 
-ui::FileList& Program::fileList() {
+base::FileList& Program::fileList() {
     return chooser_ ? chooser_->fileList() : spareFileList_;
 }
 
 // Enter: the chooser comes up even when the picture folder is missing, so the viewer can pick
 // another one.
-ui::Result Program::showChooser() {
+base::Result Program::showChooser() {
     if (loadingChooser_) {
         // Enter pressed while the chooser loads: its folder opened, so it is shown once made.
         showChooserWhenLoaded_ = true;
         return {};
     }
     if (!chooser_) {
-        if (ui::Result loaded = loadChooserSomewhere(); !loaded.ok) {
+        if (base::Result loaded = loadChooserSomewhere(); !loaded.ok) {
             return loaded;
         }
     }
@@ -95,8 +95,8 @@ ui::Result Program::showChooser() {
 
 // The picture folder, else the fallback (a home folder may be missing too), else the root. When
 // all fail, the root's reason is the one given.
-ui::Result Program::loadChooserSomewhere() {
-    ui::Result loaded;
+base::Result Program::loadChooserSomewhere() {
+    base::Result loaded;
     for (const std::string& folder : {folders_.pictures, folders_.fallback, std::string("/")}) {
         loaded = loadChooser(folder);
         if (loaded.ok) {
@@ -125,4 +125,4 @@ void Program::chooserClosed() {
     platform_.programEnd.end();
 }
 
-}  // namespace app
+}  // namespace lumora::app

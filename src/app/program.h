@@ -11,7 +11,7 @@
 #include "slideshow/frm_main.h"
 #include "system/platform.h"
 
-namespace app {
+namespace lumora::app {
 
 struct Folders {
     std::string pictures;  // opened by the chooser when it is made
@@ -23,7 +23,7 @@ struct Folders {
 
 class Program : public slideshow::ShowHost, public chooser::ChooserHost {
   public:
-    Program(const ui::Platform& platform, Folders folders);
+    Program(const system::Platform& platform, Folders folders);
     ~Program() override;
 
     void start();  // the start screen, the only window at first
@@ -35,9 +35,9 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
 
     // slideshow::ShowHost
     slideshow::FolderChoice selectedFolder() override;
-    ui::FileList& fileList() override;
+    base::FileList& fileList() override;
     std::string listFilePath() override { return folders_.listFile; }
-    ui::Result showChooser() override;
+    base::Result showChooser() override;
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
@@ -50,19 +50,19 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void startScreenClosed();
     void helpClosed();
     void endIfNothingLeftOnScreen();
-    ui::Result loadChooser(const std::string& folder);
-    ui::Result loadChooserSomewhere();
+    base::Result loadChooser(const std::string& folder);
+    base::Result loadChooserSomewhere();
 
-    ui::Platform platform_;
+    system::Platform platform_;
     Folders folders_;
     std::unique_ptr<Form1> startScreen_;
     std::unique_ptr<Qhelp> help_;
     std::shared_ptr<slideshow::FrmMain> slideshow_;
     std::unique_ptr<chooser::FrmLoad> chooser_;
-    ui::FileList spareFileList_;  // stands in while no chooser exists
+    base::FileList spareFileList_;  // stands in while no chooser exists
     bool startScreenGone_ = false;
     bool loadingChooser_ = false;
     bool showChooserWhenLoaded_ = false;
 };
 
-}  // namespace app
+}  // namespace lumora::app

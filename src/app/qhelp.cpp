@@ -2,9 +2,9 @@
 
 #include "app/resources.h"
 
-namespace app {
+namespace lumora::app {
 
-Qhelp::Qhelp(const ui::Platform& platform, Actions actions)
+Qhelp::Qhelp(const system::Platform& platform, Actions actions)
     : form(platform, ui::Window::Border::Sizable, "Help"),
       Text1(form, ui::TextBox::Kind::MultiLineScrolled),
       Command1(form, "Close "),
@@ -34,4 +34,4 @@ void Qhelp::Command1_Click() {
     actions_.hidden();
 }
 
-}  // namespace app
+}  // namespace lumora::app

@@ -7,7 +7,7 @@
 #include "ui/controls.h"
 #include "ui/window.h"
 
-namespace app {
+namespace lumora::app {
 
 class Qhelp {
   public:
@@ -16,7 +16,7 @@ class Qhelp {
         std::function<void()> closed;  // the close box: the owner destroys the window
     };
 
-    Qhelp(const ui::Platform& platform, Actions actions);
+    Qhelp(const system::Platform& platform, Actions actions);
 
     // Shown centred the first time after creation, where it was left afterwards.
     void show();
@@ -31,4 +31,4 @@ class Qhelp {
     bool placed_ = false;
 };
 
-}  // namespace app
+}  // namespace lumora::app

@@ -5,14 +5,14 @@
 
 #include "system/resource_text.h"
 
-namespace app::resource {
+namespace lumora::app::resource {
 
 inline constexpr const char* background = ":/lumora/background.jpg";
 inline constexpr const char* icon = ":/lumora/icon-16.png";
 inline constexpr const char* helpText = ":/lumora/help.txt";
 
 inline std::string text(const char* path) {
-    return ui::resourceText(path);
+    return system::resourceText(path);
 }
 
-}  // namespace app::resource
+}  // namespace lumora::app::resource

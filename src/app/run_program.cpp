@@ -8,27 +8,27 @@
 #include "ui/application.h"
 #include "ui/desktop.h"
 
-namespace app {
+namespace lumora::app {
 
 int runProgram() {
     ui::Application::setUpForProgram();
 
-    ui::RealClock clock;
-    ui::PointerCounter pointer;
+    system::RealClock clock;
+    system::PointerCounter pointer;
     // Read once: a profile a colour manager sets later counts from the next start.
     decoder::WorkerLoader loader({decoderProgram(), decoder::kDecodeDeadline, decoder::kMemoryCapMb,
                                   nullptr, ui::screenColourProfile()});
-    ui::ProgramEnd programEnd(clock);
+    system::ProgramEnd programEnd(clock);
     programEnd.onEnd([&loader] {
         loader.endAll();
-        ui::ProgramEnd::exitProcess();
+        system::ProgramEnd::exitProcess();
     });
-    const ui::Platform platform{clock, pointer, ui::Screen::primary(), loader, programEnd};
+    const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
 
-    Program program(platform,
-                    {defaultPictureFolder(), ui::homeFolder(), Module1::defaultListFilePath()});
+    Program program(platform, {defaultPictureFolder(), base::homeFolder(),
+                               playlist::Module1::defaultListFilePath()});
     program.start();
     return ui::Application::run();
 }
 
-}  // namespace app
+}  // namespace lumora::app

@@ -2,8 +2,8 @@
 // Runs the program on the real platform, from its start screen until it ends. The application
 // object (ui::Application) must exist already.
 
-namespace app {
+namespace lumora::app {
 
 int runProgram();
 
-}  // namespace app
+}  // namespace lumora::app

@@ -6,7 +6,7 @@
 #include "base/folder_reader.h"
 #include "base/string_list.h"
 
-namespace ui {
+namespace lumora::base {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::string FileList::list(int index) const {
     return names_[static_cast<size_t>(index)];
 }
 
-}  // namespace ui
+}  // namespace lumora::base

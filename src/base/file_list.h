@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 
-namespace ui {
+namespace lumora::base {
 
 class FileList {
   public:
@@ -29,4 +29,4 @@ class FileList {
     std::vector<std::string> names_;
 };
 
-}  // namespace ui
+}  // namespace lumora::base

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-namespace ui {
+namespace lumora::base {
 
 namespace {
 
@@ -136,4 +136,4 @@ Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
     return {};
 }
 
-}  // namespace ui
+}  // namespace lumora::base

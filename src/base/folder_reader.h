@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace ui {
+namespace lumora::base {
 
 // What a caller needs from the pass; skipping the other kind saves a string per entry.
 enum class Listing { All, FilesOnly, FoldersOnly };
@@ -25,4 +25,4 @@ Result readFolder(const std::string& folder, FolderEntries& out, Listing what = 
 // Case-insensitive on ASCII letters, ties broken by the exact bytes, so the order is total.
 bool nameLess(std::string_view a, std::string_view b);
 
-}  // namespace ui
+}  // namespace lumora::base

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace ui {
+namespace lumora::base {
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
@@ -17,4 +17,4 @@ std::string homeFolder() {
     return {};
 }
 
-}  // namespace ui
+}  // namespace lumora::base

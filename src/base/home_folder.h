@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace ui {
+namespace lumora::base {
 
 std::string homeFolder();
 
-}  // namespace ui
+}  // namespace lumora::base

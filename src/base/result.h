@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace ui {
+namespace lumora::base {
 
 struct [[nodiscard]] Result {
     bool ok = true;
@@ -14,4 +14,4 @@ struct [[nodiscard]] Result {
     static Result failure(std::string why) { return {false, std::move(why)}; }
 };
 
-}  // namespace ui
+}  // namespace lumora::base

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace lumora::base {
 
 // Lists whose count is a signed 16-bit number, as the windows read them, hold at most this many.
 constexpr int16_t kMaxCount16 = INT16_MAX;
@@ -35,4 +35,4 @@ class StringList {
     std::vector<std::string> entries_;
 };
 
-}  // namespace ui
+}  // namespace lumora::base

@@ -3,7 +3,7 @@
 #include "system/events.h"
 #include "ui/style.h"
 
-namespace chooser {
+namespace lumora::chooser {
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr float kLabelHeight = 195;
 
 }  // namespace
 
-FrmLoad::FrmLoad(const ui::Platform& platform, ChooserHost& host)
+FrmLoad::FrmLoad(const system::Platform& platform, ChooserHost& host)
     : form(platform, ui::Window::Border::Sizable, "Select location of files"),
       Drive1(form),
       Dir1(form),
@@ -64,21 +64,21 @@ FrmLoad::FrmLoad(const ui::Platform& platform, ChooserHost& host)
     form.onCloseBox([this] { host_.chooserClosed(); });
 }
 
-ui::Result FrmLoad::create(const ui::Platform& platform, ChooserHost& host,
-                           const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser) {
+base::Result FrmLoad::create(const system::Platform& platform, ChooserHost& host,
+                             const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser) {
     std::unique_ptr<FrmLoad> made(new FrmLoad(platform, host));
-    ui::Result loaded = made->formLoad(startFolder);
+    base::Result loaded = made->formLoad(startFolder);
     if (loaded.ok) {
         chooser = std::move(made);  // only now: pending events ran while it loaded
     }
     return loaded;
 }
 
-ui::Result FrmLoad::formLoad(const std::string& startFolder) {
-    if (ui::Result opened = Dir1.setPath(startFolder); !opened.ok) {
+base::Result FrmLoad::formLoad(const std::string& startFolder) {
+    if (base::Result opened = Dir1.setPath(startFolder); !opened.ok) {
         return opened;  // the error names the folder and the reason
     }
-    ui::runPendingEvents();
+    system::runPendingEvents();
     form.hide();
     return {};
 }
@@ -98,4 +98,4 @@ void FrmLoad::cmdOkClick() {
     host_.startNewSlideshow();
 }
 
-}  // namespace chooser
+}  // namespace lumora::chooser

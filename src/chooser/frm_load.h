@@ -19,7 +19,7 @@
 #include "ui/file_list_box.h"
 #include "ui/window.h"
 
-namespace chooser {
+namespace lumora::chooser {
 
 // What the chooser asks of the rest of the program.
 class ChooserHost {
@@ -37,11 +37,11 @@ class FrmLoad {
     // chooser hidden (the slideshow that reads it always exists by then), then hands it over in
     // `chooser`. A start folder that cannot be opened is a failure that names the folder and the
     // reason, and `chooser` is left as it was.
-    static ui::Result create(const ui::Platform& platform, ChooserHost& host,
-                             const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser);
+    static base::Result create(const system::Platform& platform, ChooserHost& host,
+                               const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser);
 
     std::string selectedFolder() const { return Dir1.list(Dir1.listIndex()); }
-    ui::FileList& fileList() { return File1; }
+    base::FileList& fileList() { return File1; }
 
     void show() { form.show(); }
     void hide() { form.hide(); }
@@ -51,16 +51,16 @@ class FrmLoad {
     ui::Window form;
     ui::DriveList Drive1;
     ui::DirList Dir1;
-    ui::FileList File1;
+    base::FileList File1;
     ui::FileListBox File1Box;
     ui::Frame Frame1;
     std::array<std::unique_ptr<ui::Label>, kLabelCount> Labels;
     ui::Button cmdOk;
 
   private:
-    FrmLoad(const ui::Platform& platform, ChooserHost& host);
+    FrmLoad(const system::Platform& platform, ChooserHost& host);
 
-    ui::Result formLoad(const std::string& startFolder);
+    base::Result formLoad(const std::string& startFolder);
     void dir1Change();
     void drive1Change();
     void cmdOkClick();
@@ -68,4 +68,4 @@ class FrmLoad {
     ChooserHost& host_;
 };
 
-}  // namespace chooser
+}  // namespace lumora::chooser

@@ -4,5 +4,5 @@
 #include "decoder/worker.h"
 
 int main(int argc, char** argv) {
-    return decoder::runWorker(argc, argv, &ui::decodePictureFile);
+    return lumora::decoder::runWorker(argc, argv, &lumora::system::decodePictureFile);
 }

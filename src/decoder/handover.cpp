@@ -11,7 +11,7 @@
 
 #include "system/display_colours.h"
 
-namespace decoder {
+namespace lumora::decoder {
 namespace {
 
 // The formats a reply may carry: no colour table, whole bytes per pixel.
@@ -174,7 +174,8 @@ int profileToMemfd(const QByteArray& profile) {
 
 QByteArray profileFromMemfd(int memfd) {
     struct stat st {};
-    if (::fstat(memfd, &st) != 0 || st.st_size <= 0 || st.st_size > ui::kMaxScreenProfileBytes) {
+    if (::fstat(memfd, &st) != 0 || st.st_size <= 0 ||
+        st.st_size > system::kMaxScreenProfileBytes) {
         return {};
     }
     QByteArray profile(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
@@ -222,4 +223,4 @@ QImage mapPixels(int memfd, const Reply& reply) {
         mapping);
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-namespace decoder {
+namespace lumora::decoder {
 
 // The worker finds its end of the socket here when it starts.
 constexpr int kWorkerSocketFd = 3;
@@ -72,11 +72,11 @@ int pixelsToMemfd(const QImage& image, Reply& reply, std::string& error);
 // that placing the worker's descriptors cannot overwrite it. -1 when it cannot be made.
 int profileToMemfd(const QByteArray& profile);
 // Worker side: the profile's bytes; empty when they cannot be read or pass
-// ui::kMaxScreenProfileBytes.
+// system::kMaxScreenProfileBytes.
 QByteArray profileFromMemfd(int memfd);
 
 // Program side: the memfd mapped read-only and wrapped without a copy; the mapping goes with
 // the last copy of the image. Null when the reply's numbers do not fit the memfd or its seals.
 QImage mapPixels(int memfd, const Reply& reply);
 
-}  // namespace decoder
+}  // namespace lumora::decoder

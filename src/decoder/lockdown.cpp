@@ -14,7 +14,7 @@
 #include <cstring>
 #include <thread>
 
-namespace decoder {
+namespace lumora::decoder {
 namespace {
 
 // Opening files by any call, making sockets, running programs and reaching into other processes.
@@ -178,4 +178,4 @@ LockdownResult lockDown() {
     return result;
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace decoder {
+namespace lumora::decoder {
 
 // Loads every image format plugin now, while files can still be opened.
 void loadImagePlugins();
@@ -23,4 +23,4 @@ struct LockdownResult {
 };
 LockdownResult lockDown();
 
-}  // namespace decoder
+}  // namespace lumora::decoder

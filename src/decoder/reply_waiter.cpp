@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-namespace decoder {
+namespace lumora::decoder {
 
 bool PollWaiter::waitReadable(int socket, std::chrono::milliseconds deadline) {
     using Clock = std::chrono::steady_clock;
@@ -24,4 +24,4 @@ bool PollWaiter::waitReadable(int socket, std::chrono::milliseconds deadline) {
     }
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

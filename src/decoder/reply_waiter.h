@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-namespace decoder {
+namespace lumora::decoder {
 
 class ReplyWaiter {
   public:
@@ -20,4 +20,4 @@ class PollWaiter : public ReplyWaiter {
     bool waitReadable(int socket, std::chrono::milliseconds deadline) override;
 };
 
-}  // namespace decoder
+}  // namespace lumora::decoder

@@ -12,7 +12,7 @@
 #include "decoder/lockdown.h"
 #include "system/display_colours.h"
 
-namespace decoder {
+namespace lumora::decoder {
 namespace {
 
 int memoryCapArgument(int argc, char** argv) {
@@ -29,7 +29,7 @@ int memoryCapArgument(int argc, char** argv) {
 void takeScreenProfile(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--screen-profile") {
-            ui::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
+            system::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
             ::close(kScreenProfileFd);
             return;
         }
@@ -46,8 +46,9 @@ bool serveOne(int socket, const DecodeFunction& decode) {
     Reply reply;
     int pixels = -1;
     try {
-        ui::LoadResult result = picture < 0 ? ui::LoadResult{false, {}, "no file came", {}}
-                                            : decode(picture, request.maxWidth, request.maxHeight);
+        system::LoadResult result = picture < 0
+                                        ? system::LoadResult{false, {}, "no file came", {}}
+                                        : decode(picture, request.maxWidth, request.maxHeight);
         if (result.ok && !result.picture.empty()) {
             std::string error;
             pixels = pixelsToMemfd(result.picture.image(), reply, error);
@@ -91,4 +92,4 @@ int runWorker(int argc, char** argv, const DecodeFunction& decode) {
     return 0;
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

@@ -7,10 +7,10 @@
 
 #include "system/picture_loader.h"
 
-namespace decoder {
+namespace lumora::decoder {
 
-// What the worker does with one open picture file; the real one is ui::decodePictureFile.
-using DecodeFunction = std::function<ui::LoadResult(int fd, int maxWidth, int maxHeight)>;
+// What the worker does with one open picture file; the real one is system::decodePictureFile.
+using DecodeFunction = std::function<system::LoadResult(int fd, int maxWidth, int maxHeight)>;
 
 // The whole worker program: reads its memory cap from `--memory-cap-mb N`, loads the plugins,
 // locks down, takes the screen's profile from kScreenProfileFd when `--screen-profile` says it
@@ -18,4 +18,4 @@ using DecodeFunction = std::function<ui::LoadResult(int fd, int maxWidth, int ma
 // requests on kWorkerSocketFd until the socket closes. Returns the exit status.
 int runWorker(int argc, char** argv, const DecodeFunction& decode);
 
-}  // namespace decoder
+}  // namespace lumora::decoder

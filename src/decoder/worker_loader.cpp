@@ -7,7 +7,7 @@
 
 #include "system/unique_fd.h"
 
-namespace decoder {
+namespace lumora::decoder {
 namespace {
 
 constexpr std::size_t kMaxIdleWorkers = 2;
@@ -26,18 +26,19 @@ void WorkerLoader::prepare() {
     }
 }
 
-ui::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
-    ui::DecodeAbandon never;
+system::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    system::DecodeAbandon never;
     return loadAbandonable(path, maxWidth, maxHeight, never);
 }
 
-ui::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                             ui::DecodeAbandon& abandon) const {
+system::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int maxWidth,
+                                                 int maxHeight,
+                                                 system::DecodeAbandon& abandon) const {
     if (path.empty()) {
         return {};
     }
-    ui::LoadResult result;
-    const ui::UniqueFd file(ui::openPictureFile(path, result.stamp, result.error));
+    system::LoadResult result;
+    const system::UniqueFd file(system::openPictureFile(path, result.stamp, result.error));
     if (file.get() < 0) {
         result.ok = false;
         return result;
@@ -45,14 +46,14 @@ ui::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int maxWid
     std::string error;
     std::unique_ptr<WorkerProcess> worker = acquire(error);
     if (!worker) {
-        return ui::LoadResult{false, {}, error, result.stamp};
+        return system::LoadResult{false, {}, error, result.stamp};
     }
     WorkerProcess* const decoding = worker.get();
     if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
         giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
-        return ui::LoadResult{false, {}, kAbandoned, result.stamp};
+        return system::LoadResult{false, {}, kAbandoned, result.stamp};
     }
-    const ui::FileStamp stamp = result.stamp;
+    const system::FileStamp stamp = result.stamp;
     result = worker->decode(file.get(), maxWidth, maxHeight);
     abandon.doneDecoding();
     result.stamp = stamp;
@@ -142,4 +143,4 @@ std::vector<pid_t> WorkerLoader::idleWorkers() const {
     return pids;
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

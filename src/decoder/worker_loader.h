@@ -17,7 +17,7 @@
 #include "decoder/worker_process.h"
 #include "system/picture_loader.h"
 
-namespace decoder {
+namespace lumora::decoder {
 
 // Ended workers by cause, for the tests and the benchmarks.
 struct FaultCounts {
@@ -28,15 +28,15 @@ struct FaultCounts {
     bool operator==(const FaultCounts&) const = default;
 };
 
-class WorkerLoader : public ui::PictureLoader {
+class WorkerLoader : public system::PictureLoader {
   public:
     explicit WorkerLoader(WorkerSettings settings);
     ~WorkerLoader() override;
 
-    ui::LoadResult load(const std::string& path, int maxWidth = 0,
-                        int maxHeight = 0) const override;
-    ui::LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                   ui::DecodeAbandon& abandon) const override;
+    system::LoadResult load(const std::string& path, int maxWidth = 0,
+                            int maxHeight = 0) const override;
+    system::LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                       system::DecodeAbandon& abandon) const override;
     void prepare() override;  // starts the first worker
 
     // Kills every worker still running, busy ones included: the program is about to exit at
@@ -62,4 +62,4 @@ class WorkerLoader : public ui::PictureLoader {
     mutable std::atomic<bool> toldUnconfined_{false};
 };
 
-}  // namespace decoder
+}  // namespace lumora::decoder

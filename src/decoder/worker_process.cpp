@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace decoder {
+namespace lumora::decoder {
 
 std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settings,
                                                     std::string& error) {
@@ -34,7 +34,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settin
                             const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str())};
     // Without it (no memory for the memfd) the worker converts to sRGB, as on a screen with no
     // profile.
-    const ui::UniqueFd profile(
+    const system::UniqueFd profile(
         settings.screenProfile.isEmpty() ? -1 : profileToMemfd(settings.screenProfile));
     if (profile.get() >= 0) {
         posix_spawn_file_actions_adddup2(&actions, profile.get(), kScreenProfileFd);
@@ -112,17 +112,17 @@ bool WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
     return false;
 }
 
-ui::LoadResult WorkerProcess::fail(WorkerFault fault, const std::string& why) {
+system::LoadResult WorkerProcess::fail(WorkerFault fault, const std::string& why) {
     if (fault_ == WorkerFault::None) {
         fault_ = fault;
     }
     end();
-    return ui::LoadResult{false, {}, why, {}};
+    return system::LoadResult{false, {}, why, {}};
 }
 
-ui::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
+system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     if (!usable()) {
-        return ui::LoadResult{false, {}, "the decoder has ended", {}};
+        return system::LoadResult{false, {}, "the decoder has ended", {}};
     }
     if (!greeted_) {
         Hello hello;
@@ -158,7 +158,7 @@ ui::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
         if (pixels >= 0) {
             ::close(pixels);
         }
-        return ui::LoadResult{false, {}, takeText(reply.error), {}};
+        return system::LoadResult{false, {}, takeText(reply.error), {}};
     }
     QImage image = pixels >= 0 ? mapPixels(pixels, reply) : QImage();
     if (pixels >= 0) {
@@ -167,9 +167,9 @@ ui::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     if (image.isNull() || reply.naturalWidth <= 0 || reply.naturalHeight <= 0) {
         return fail(WorkerFault::Protocol, "the decoder's answer did not fit");
     }
-    ui::LoadResult result;
-    result.picture = ui::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
+    system::LoadResult result;
+    result.picture = system::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
     return result;
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder

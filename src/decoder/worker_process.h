@@ -14,7 +14,7 @@
 #include "decoder/reply_waiter.h"
 #include "system/picture_loader.h"
 
-namespace decoder {
+namespace lumora::decoder {
 
 // The program's limits for one picture. The deadline is far above the slowest picture that
 // decodes (a 70 MP panorama, a 48 MP TIFF) on a slow machine; the cap leaves room for the largest
@@ -46,7 +46,7 @@ class WorkerProcess {
 
     // Decodes the open regular file `fd`. A fault ends the worker and comes back as a failure;
     // fault() tells which.
-    ui::LoadResult decode(int fd, int maxWidth, int maxHeight);
+    system::LoadResult decode(int fd, int maxWidth, int maxHeight);
     // Kills the worker from any thread: a decode under way comes back at once as a failure. Not
     // a fault: nobody wants that picture any more.
     void abandon();
@@ -64,7 +64,7 @@ class WorkerProcess {
   private:
     WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings);
     bool awaitReply(void* data, std::size_t size, int& fd);
-    ui::LoadResult fail(WorkerFault fault, const std::string& why);
+    system::LoadResult fail(WorkerFault fault, const std::string& why);
     void end();
     int reap();
 
@@ -81,4 +81,4 @@ class WorkerProcess {
     std::string unconfinedReason_;
 };
 
-}  // namespace decoder
+}  // namespace lumora::decoder

@@ -6,7 +6,7 @@
 
 #include "base/folder_reader.h"
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Level1 {
 };
 
 ScanResult tableFull(const std::string& folder) {
-    return ui::Result::failure("Folder table full, too many folders to scan: " + folder);
+    return base::Result::failure("Folder table full, too many folders to scan: " + folder);
 }
 
 bool breaksLine(const std::string& name) {
@@ -28,7 +28,7 @@ bool breaksLine(const std::string& name) {
 // opened (no permission, like lost+found) or that has vanished has none: only the collecting
 // pass fails, on a folder of the list file that is gone.
 void listSubfolders(const ListFolders& list, const std::string& folder,
-                    ui::FolderEntries& entries) {
+                    base::FolderEntries& entries) {
     if (!list(folder, entries).ok) {
         entries.folders.clear();
         return;
@@ -39,12 +39,12 @@ void listSubfolders(const ListFolders& list, const std::string& folder,
 
 }  // namespace
 
-ui::Result listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries) {
-    return ui::readFolder(folder, entries, ui::Listing::FoldersOnly);
+base::Result listFoldersOnDisk(const std::string& folder, base::FolderEntries& entries) {
+    return base::readFolder(folder, entries, base::Listing::FoldersOnly);
 }
 
 ScanResult walkFolders(const std::string& start, ListFileWriter& out, const ListFolders& list) {
-    ui::FolderEntries entries;
+    base::FolderEntries entries;
 
     // Pass 1: record 0 holds the level-1 names in slots 0, 1, ...
     listSubfolders(list, start, entries);
@@ -99,4 +99,4 @@ ScanResult walkFolders(const std::string& start, ListFileWriter& out, const List
     return {};
 }
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

@@ -10,7 +10,7 @@
 #include "playlist/list_file.h"
 #include "playlist/module1.h"
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 // The walk's table has records 0..2000 and every record slots 0..2000. Only what the walk finds
 // is kept; these numbers are checked, never allocated.
@@ -18,12 +18,12 @@ inline constexpr size_t kTableSize = 2001;
 
 // Lists the subfolders of one folder; the walk reads the file system only through it.
 using ListFolders =
-    std::function<ui::Result(const std::string& folder, ui::FolderEntries& entries)>;
-ui::Result listFoldersOnDisk(const std::string& folder, ui::FolderEntries& entries);
+    std::function<base::Result(const std::string& folder, base::FolderEntries& entries)>;
+base::Result listFoldersOnDisk(const std::string& folder, base::FolderEntries& entries);
 
 // `start` ends with '/' and is already the list file's first line. A folder that is missing
 // when the walk lists it, even one found a pass earlier, has no subfolders.
 ScanResult walkFolders(const std::string& start, ListFileWriter& out,
                        const ListFolders& list = listFoldersOnDisk);
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 namespace {
 
@@ -21,12 +21,12 @@ std::string reason(int err) {
 }
 
 // Makes every missing folder on the way to `folder`, private to the user like the cache is.
-ui::Result makeFolders(const std::string& folder) {
+base::Result makeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return ui::Result::failure("Cannot make the list file's folder: " + part + " (" +
-                                       reason(errno) + ")");
+            return base::Result::failure("Cannot make the list file's folder: " + part + " (" +
+                                         reason(errno) + ")");
         }
         if (slash == std::string::npos) {
             return {};
@@ -37,20 +37,20 @@ ui::Result makeFolders(const std::string& folder) {
 // A regular file only, opened without blocking: a FIFO in its place would stop the scan for
 // good (opened for writing it waits for a reader, for reading it waits for a writer), and a
 // device would feed the reading pass endless bytes. On success the file goes to `file`.
-ui::Result openRegularFile(const std::string& path, int flags, const char* failure,
-                           std::unique_ptr<std::FILE, FileCloser>& file) {
+base::Result openRegularFile(const std::string& path, int flags, const char* failure,
+                             std::unique_ptr<std::FILE, FileCloser>& file) {
     const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return ui::Result::failure(failure + path + " (" + reason(errno) + ")");
+        return base::Result::failure(failure + path + " (" + reason(errno) + ")");
     }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return ui::Result::failure(failure + path + " (not a regular file)");
+        return base::Result::failure(failure + path + " (not a regular file)");
     }
     std::FILE* opened = fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb");
     if (!opened) {
-        ui::Result failed = ui::Result::failure(failure + path + " (" + reason(errno) + ")");
+        base::Result failed = base::Result::failure(failure + path + " (" + reason(errno) + ")");
         ::close(fd);
         return failed;
     }
@@ -61,14 +61,14 @@ ui::Result openRegularFile(const std::string& path, int flags, const char* failu
 
 }  // namespace
 
-ui::Result ListFileWriter::open(const std::string& path) {
+base::Result ListFileWriter::open(const std::string& path) {
     path_ = path;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string folder = path.substr(0, slash);
         struct stat st;
         if (stat(folder.c_str(), &st) != 0) {
-            if (ui::Result made = makeFolders(folder); !made.ok) {
+            if (base::Result made = makeFolders(folder); !made.ok) {
                 return made;
             }
         }
@@ -88,7 +88,7 @@ void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
     std::fwrite("\r\n", 1, 2, f);
 }
 
-ui::Result ListFileWriter::close() {
+base::Result ListFileWriter::close() {
     std::FILE* f = file_.release();
     if (!f) {
         return {};
@@ -101,7 +101,7 @@ ui::Result ListFileWriter::close() {
         if (errno != 0) {
             error += " (" + reason(errno) + ")";
         }
-        return ui::Result::failure(std::move(error));
+        return base::Result::failure(std::move(error));
     }
     return {};
 }
@@ -111,7 +111,7 @@ ListFileReader::~ListFileReader() {
 }
 
 // Checked again: something else may have taken the file's place since it was written.
-ui::Result ListFileReader::open(const std::string& path) {
+base::Result ListFileReader::open(const std::string& path) {
     file_.reset();
     return openRegularFile(path, O_RDONLY, "Cannot read the list file: ", file_);
 }
@@ -135,4 +135,4 @@ bool ListFileReader::failed() const {
     return std::ferror(file_.get()) != 0;
 }
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -17,11 +17,11 @@ struct FileCloser {
 class ListFileWriter {
   public:
     // Makes the file's folder when missing, then creates or truncates the file.
-    ui::Result open(const std::string& path);
+    base::Result open(const std::string& path);
     // Writes `folder` followed, when `name` is not empty, by `name` and '/'.
     void writeLine(std::string_view folder, std::string_view name = {});
     // Flushes and closes; reports a write that failed on the way.
-    ui::Result close();
+    base::Result close();
 
   private:
     std::string path_;
@@ -35,7 +35,7 @@ class ListFileReader {
     ListFileReader& operator=(const ListFileReader&) = delete;
     ~ListFileReader();
 
-    ui::Result open(const std::string& path);
+    base::Result open(const std::string& path);
     // The next line without its line end; false at the end of the file or on a read error.
     bool next(std::string& line);
     bool failed() const;
@@ -46,4 +46,4 @@ class ListFileReader {
     size_t capacity_ = 0;
 };
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

@@ -8,7 +8,7 @@
 #include "playlist/folder_walk.h"
 #include "playlist/list_file.h"
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 namespace {
 
@@ -22,8 +22,8 @@ bool hasVanished(const std::string& folder) {
     return errno == ENOENT || errno == ENOTDIR;
 }
 
-ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
-                           ui::StringList& files) {
+ScanResult collectPictures(const std::string& listFilePath, base::FileList& File1,
+                           base::StringList& files) {
     ListFileReader reader;
     if (ScanResult opened = reader.open(listFilePath); !opened.ok) {
         return opened;
@@ -32,7 +32,7 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
     while (reader.next(folder)) {
         if (const ScanResult listed = File1.setPath(folder); !listed.ok) {
             if (hasVanished(folder)) {
-                return ui::Result::failure(listed.error + ", listed in " + listFilePath);
+                return base::Result::failure(listed.error + ", listed in " + listFilePath);
             }
             continue;
         }
@@ -45,22 +45,22 @@ ScanResult collectPictures(const std::string& listFilePath, ui::FileList& File1,
         }
     }
     if (reader.failed()) {
-        return ui::Result::failure("Cannot read the list file: " + listFilePath);
+        return base::Result::failure("Cannot read the list file: " + listFilePath);
     }
     return {};
 }
 
 }  // namespace
 
-ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::StringList& files,
-                       const std::string& listFilePath) {
+ScanResult scanFolders(const std::string& startFolder, base::FileList& File1,
+                       base::StringList& files, const std::string& listFilePath) {
     if (startFolder.empty()) {
-        return ui::Result::failure(
+        return base::Result::failure(
             "No folder to scan was given");  // "" + "/" would scan the whole system
     }
     if (startFolder.find_first_of("\r\n") != std::string::npos) {
-        return ui::Result::failure("Cannot scan a folder with a line break in its name: " +
-                                   startFolder);
+        return base::Result::failure("Cannot scan a folder with a line break in its name: " +
+                                     startFolder);
     }
     std::string start = startFolder;
     if (start.back() != '/') {
@@ -83,4 +83,4 @@ ScanResult scanFolders(const std::string& startFolder, ui::FileList& File1, ui::
     return collectPictures(listFilePath, File1, files);
 }
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

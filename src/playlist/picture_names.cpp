@@ -2,7 +2,7 @@
 
 #include "playlist/module1.h"
 
-namespace Module1 {
+namespace lumora::playlist::Module1 {
 
 bool isPictureName(std::string_view name) {
     static constexpr std::array<std::string_view, 9> kEndings = {
@@ -35,4 +35,4 @@ std::string playlistEntry(const std::string& folder, std::string_view name) {
     return entry;
 }
 
-}  // namespace Module1
+}  // namespace lumora::playlist::Module1

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 // `value` in decimal, padded with leading zeros to at least `minDigits` digits.
 inline std::string decimalText(int64_t value, int minDigits = 1) {
@@ -21,4 +21,4 @@ inline std::string decimalText(int64_t value, int minDigits = 1) {
     return text;
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

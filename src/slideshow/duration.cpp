@@ -6,7 +6,7 @@
 
 #include "slideshow/decimal_text.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 namespace {
 
 // The estimate counts any delay up to this as 0.95 seconds a picture.
@@ -90,4 +90,4 @@ std::string durationCaption(int32_t intervalMs, int16_t count, int16_t slideInde
            " before it repeats.";
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

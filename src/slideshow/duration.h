@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 // "#00.##0": rounded to three decimals, at least two integer digits, exactly three decimals.
 std::string formatFixed3(double value);
@@ -24,4 +24,4 @@ std::string remainingTime(int32_t intervalMs, int16_t remaining);
 // The whole caption of the remaining-time label.
 std::string durationCaption(int32_t intervalMs, int16_t count, int16_t slideIndex);
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

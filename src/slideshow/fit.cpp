@@ -1,6 +1,6 @@
 #include "slideshow/fit.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 ImageGeometry fitToScreen(ImageGeometry g, float sw, float sh) {
     if (g.width > sw) {
@@ -18,4 +18,4 @@ ImageGeometry fitToScreen(ImageGeometry g, float sw, float sh) {
     return g;
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -2,7 +2,7 @@
 // Fitting a picture to the screen: scaled down when wider or taller than the screen, never up,
 // proportions kept, then centred. Single-precision arithmetic on twips, step by step.
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 struct ImageGeometry {
     float left = 0;
@@ -14,4 +14,4 @@ struct ImageGeometry {
 
 ImageGeometry fitToScreen(ImageGeometry image, float screenWidth, float screenHeight);
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -5,7 +5,7 @@
 #include "slideshow/decimal_text.h"
 #include "system/events.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 namespace {
 
 constexpr float kFilenameLabelLeft = 3000;
@@ -17,12 +17,12 @@ std::string progressCaption(int16_t slideIndex) {
     return "Displaying picture: " + decimalText(static_cast<int32_t>(slideIndex) + 1);
 }
 
-std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost& host,
+std::shared_ptr<FrmMain> FrmMain::create(const system::Platform& platform, ShowHost& host,
                                          int firstDelayMs, FitRule fit) {
     std::shared_ptr<FrmMain> window(new FrmMain(platform, host, firstDelayMs, std::move(fit)));
     // A slide that stopped waiting finishes when its picture arrives, on the window's thread.
     window->prefetcher.onFinished([weak = std::weak_ptr<FrmMain>(window)] {
-        ui::postToWindowThread([weak] {
+        system::postToWindowThread([weak] {
             if (const std::shared_ptr<FrmMain> alive = weak.lock()) {
                 alive->slideDecoded();
             }
@@ -32,7 +32,7 @@ std::shared_ptr<FrmMain> FrmMain::create(const ui::Platform& platform, ShowHost&
     return window;
 }
 
-FrmMain::FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit)
+FrmMain::FrmMain(const system::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit)
     : form(platform, ui::Window::Border::None, "Slideshow Program"),
       imgPictures(form),
       lblTimer(form, "Slide Timer:  3000 milliseconds."),
@@ -80,7 +80,7 @@ void FrmMain::wireHandlers() {
 void FrmMain::Form_Load() {
     hidePointer();
     imgPictures.setVisible(false);
-    const ui::Screen& screen = platform_.screen;
+    const system::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
     imgPictures.setPicture(platform_.loader.load(files.entry(slideIndex)).picture);
     fitPicture();
@@ -146,4 +146,4 @@ void FrmMain::showPointer() {
     } while (counter <= 5);
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -22,7 +22,7 @@
 #include "ui/controls.h"
 #include "ui/window.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 // The longest a slide holds up the window for its picture. A 24 MP photo or a 70 MP panorama
 // decodes well within it; a picture that takes longer (the largest the loader allows in a format
@@ -39,7 +39,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     using FitRule = std::function<ImageGeometry(ImageGeometry, float screenW, float screenH)>;
 
     // Creates the window and runs its load step; `show()` puts it on screen.
-    static std::shared_ptr<FrmMain> create(const ui::Platform& platform, ShowHost& host,
+    static std::shared_ptr<FrmMain> create(const system::Platform& platform, ShowHost& host,
                                            int firstDelayMs = delay::kDefaultMs,
                                            FitRule fit = fitToScreen);
     ~FrmMain();
@@ -67,10 +67,10 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     ui::Label lblTimer;
     ui::Label lblDuration;
     ui::Label lblFilename;
-    ui::StringList files;
-    ui::Timer Timer1;
-    ui::Timer skipTimer;
-    ui::Timer labelTimer;
+    base::StringList files;
+    system::Timer Timer1;
+    system::Timer skipTimer;
+    system::Timer labelTimer;
 
     int16_t slideIndex = 0;
     int16_t showProgress = kFalse;
@@ -80,14 +80,14 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     int16_t skipTicks = 0;
 
   private:
-    FrmMain(const ui::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit);
+    FrmMain(const system::Platform& platform, ShowHost& host, int firstDelayMs, FitRule fit);
     void Form_Load();
     void fitPicture();
 
     void wireHandlers();
     bool refillPlaylist();
     void showPicture();
-    void finishSlide(const std::string& entry, ui::LoadResult loaded);
+    void finishSlide(const std::string& entry, system::LoadResult loaded);
     void slideDecoded();
     void prefetchNext();
     void showUnreadableNotice(const std::string& entry);
@@ -114,7 +114,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void endProgram();
     void newSlideshow();
 
-    ui::Platform platform_;
+    system::Platform platform_;
     ShowHost& host_;
     FitRule fit_;
     StatusLabel status_{lblTimer, platform_.screen};  // lblTimer's captions
@@ -128,10 +128,10 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     std::chrono::milliseconds decodePatience = kDecodePatience;
     // Decodes the picture at slideIndex while the current one is on screen. Declared last so that
     // its worker stops before anything else of the window goes.
-    ui::PicturePrefetcher prefetcher;
+    system::PicturePrefetcher prefetcher;
 };
 
 // "Displaying picture: " followed by the position + 1, counted wider than 16 bits.
 std::string progressCaption(int16_t slideIndex);
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

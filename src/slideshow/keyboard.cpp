@@ -7,7 +7,7 @@
 #include "slideshow/frm_main.h"
 #include "system/keys.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 namespace {
 
 constexpr float kHiddenSize = 100;
@@ -22,17 +22,17 @@ std::string delayCaption(int intervalMs) {
 void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
     using Command = void (FrmMain::*)();
     static constexpr std::array<std::pair<int, Command>, 11> kCommands{{
-        {ui::key::Enter, &FrmMain::newSlideshow},
-        {ui::key::Escape, &FrmMain::endProgram},
-        {ui::key::Space, &FrmMain::pauseOrResume},
-        {ui::key::Left, &FrmMain::skipBackward},
-        {ui::key::Up, &FrmMain::shortenDelay},
-        {ui::key::Right, &FrmMain::skipForward},
-        {ui::key::Down, &FrmMain::lengthenDelay},
-        {ui::key::F6, &FrmMain::toggleProgress},
-        {ui::key::F7, &FrmMain::toggleDuration},
-        {ui::key::F8, &FrmMain::toggleFilename},
-        {ui::key::F12, &FrmMain::hideOrRestore},
+        {system::key::Enter, &FrmMain::newSlideshow},
+        {system::key::Escape, &FrmMain::endProgram},
+        {system::key::Space, &FrmMain::pauseOrResume},
+        {system::key::Left, &FrmMain::skipBackward},
+        {system::key::Up, &FrmMain::shortenDelay},
+        {system::key::Right, &FrmMain::skipForward},
+        {system::key::Down, &FrmMain::lengthenDelay},
+        {system::key::F6, &FrmMain::toggleProgress},
+        {system::key::F7, &FrmMain::toggleDuration},
+        {system::key::F8, &FrmMain::toggleFilename},
+        {system::key::F12, &FrmMain::hideOrRestore},
     }};
     if (!loaded_ || platform_.programEnd.ended()) {
         return;
@@ -136,7 +136,7 @@ void FrmMain::hideOrRestore() {
 }
 
 void FrmMain::restoreShow() {
-    const ui::Screen& screen = platform_.screen;
+    const system::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
     Timer1.setEnabled(true);
 }
@@ -155,7 +155,7 @@ void FrmMain::endProgram() {
 
 void FrmMain::newSlideshow() {
     showPointer();
-    if (const ui::Result shown = host_.showChooser(); !shown.ok) {
+    if (const base::Result shown = host_.showChooser(); !shown.ok) {
         // Nothing would take this window's place: the show goes on, with the reason on screen.
         hidePointer();
         status_.show(shown.error);
@@ -166,4 +166,4 @@ void FrmMain::newSlideshow() {
     unload();
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -7,17 +7,17 @@
 #include "system/screen.h"
 #include "ui/controls.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 // Left edge at (screen width - label width) / 2, measured after the caption has resized it; the
 // top edge stays.
-inline void centreOnScreen(ui::Label& label, const ui::Screen& screen) {
+inline void centreOnScreen(ui::Label& label, const system::Screen& screen) {
     label.move((screen.widthTwips - label.width()) / 2, label.top());
 }
 
 class StatusLabel {
   public:
-    StatusLabel(ui::Label& label, const ui::Screen& screen) : label_(label), screen_(screen) {}
+    StatusLabel(ui::Label& label, const system::Screen& screen) : label_(label), screen_(screen) {}
 
     // The caption only: place and visibility stay as they are.
     void write(const std::string& caption) { label_.setCaption(caption); }
@@ -31,7 +31,7 @@ class StatusLabel {
 
   private:
     ui::Label& label_;
-    const ui::Screen& screen_;
+    const system::Screen& screen_;
 };
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

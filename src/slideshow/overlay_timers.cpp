@@ -4,7 +4,7 @@
 #include "slideshow/duration.h"
 #include "slideshow/frm_main.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 // Hides a notice a second after it was written, unless the progress caption is to stay.
 void FrmMain::labelTimer_Timer() {
@@ -54,4 +54,4 @@ void FrmMain::calcDuration() {
     centreOnScreen(lblDuration, platform_.screen);
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -8,7 +8,7 @@
 #include "base/file_list.h"
 #include "base/result.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 struct FolderChoice {
     bool ok = true;
@@ -23,12 +23,12 @@ class ShowHost {
     // may run inside this call.
     virtual FolderChoice selectedFolder() = 0;
     // The chooser's file list, through which the scan lists every folder.
-    virtual ui::FileList& fileList() = 0;
+    virtual base::FileList& fileList() = 0;
     virtual std::string listFilePath() = 0;
     // New slideshow: show the chooser (creating it if need be), then let go of this window.
     // A failure, with the reason, when no chooser could be put on screen.
-    virtual ui::Result showChooser() = 0;
+    virtual base::Result showChooser() = 0;
     virtual void unloadSlideshow() = 0;
 };
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

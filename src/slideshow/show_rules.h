@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 namespace delay {
 constexpr int kDefaultMs = 7000;    // the first delay, unless the start screen sets another
@@ -67,4 +67,4 @@ inline int16_t nextToShow(int16_t slideIndex, int16_t count) {
 
 }  // namespace position
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

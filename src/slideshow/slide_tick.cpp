@@ -7,7 +7,7 @@
 #include "playlist/module1.h"
 #include "slideshow/frm_main.h"
 
-namespace slideshow {
+namespace lumora::slideshow {
 
 void FrmMain::Timer1_Timer() {
     if (!loaded_) {
@@ -43,8 +43,8 @@ bool FrmMain::refillPlaylist() {
     }
     std::string failure = choice.error;
     if (choice.ok) {
-        const Module1::ScanResult scan =
-            Module1::scanFolders(choice.folder, host_.fileList(), files, host_.listFilePath());
+        const playlist::Module1::ScanResult scan = playlist::Module1::scanFolders(
+            choice.folder, host_.fileList(), files, host_.listFilePath());
         position::restart(slideIndex);  // a scan that failed half-way may have appended entries
         if (scan.ok) {
             return true;
@@ -59,8 +59,8 @@ bool FrmMain::refillPlaylist() {
 // slide's patience finishes the slide when it arrives (slideDecoded), the picture hidden meanwhile.
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
-    const ui::Screen& screen = platform_.screen;
-    ui::PicturePrefetcher::SlidePicture got =
+    const system::Screen& screen = platform_.screen;
+    system::PicturePrefetcher::SlidePicture got =
         prefetcher.forSlide(entry, screen.toDevicePixels(screen.widthTwips),
                             screen.toDevicePixels(screen.heightTwips), decodePatience);
     if (got.pending) {
@@ -76,8 +76,8 @@ void FrmMain::slideDecoded() {
         return;
     }
     auto keep = shared_from_this();
-    const ui::Screen& screen = platform_.screen;
-    ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(
+    const system::Screen& screen = platform_.screen;
+    system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(
         *pendingSlide_, screen.toDevicePixels(screen.widthTwips),
         screen.toDevicePixels(screen.heightTwips), std::chrono::milliseconds(0));
     if (got.pending) {
@@ -88,7 +88,7 @@ void FrmMain::slideDecoded() {
     finishSlide(entry, std::move(got.result));
 }
 
-void FrmMain::finishSlide(const std::string& entry, ui::LoadResult loaded) {
+void FrmMain::finishSlide(const std::string& entry, system::LoadResult loaded) {
     if (!loaded.ok) {
         showUnreadableNotice(entry);
     }
@@ -110,7 +110,7 @@ void FrmMain::prefetchNext() {
     if (!loaded_) {
         return;
     }
-    const ui::Screen& screen = platform_.screen;
+    const system::Screen& screen = platform_.screen;
     prefetcher.prefetch(files.entry(position::nextToShow(slideIndex, files.count())),
                         screen.toDevicePixels(screen.widthTwips),
                         screen.toDevicePixels(screen.heightTwips));
@@ -124,7 +124,7 @@ void FrmMain::showUnreadableNotice(const std::string& entry) {
 
 // When fitting fails the picture is stretched over the whole screen.
 void FrmMain::showFallbackDisplay() {
-    const ui::Screen& screen = platform_.screen;
+    const system::Screen& screen = platform_.screen;
     imgPictures.setHeight(screen.heightTwips);
     imgPictures.setWidth(screen.widthTwips);
     imgPictures.move(0, 0);
@@ -133,4 +133,4 @@ void FrmMain::showFallbackDisplay() {
     position::wrapAtEnd(slideIndex, files.count());
 }
 
-}  // namespace slideshow
+}  // namespace lumora::slideshow

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 constexpr std::size_t kMasksEnd = 70;  // file header, info header start and four masks
@@ -135,4 +135,4 @@ QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error
     return withAlpha && !anyAlpha ? image.convertToFormat(QImage::Format_RGB32) : image;
 }
 
-}  // namespace ui
+}  // namespace lumora::system

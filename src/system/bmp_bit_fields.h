@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-namespace ui {
+namespace lumora::system {
 
 struct BmpBitFields {
     QSize size;  // upright
@@ -27,4 +27,4 @@ std::optional<BmpBitFields> readBmpBitFields(std::span<const unsigned char> head
 // The whole picture. Null with `error` set when its rows cannot be read.
 QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error);
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 int little16(std::span<const unsigned char> b, std::size_t at) {
@@ -242,4 +242,4 @@ int64_t gifCanvasPixels(std::span<const unsigned char> head) {
     return canvasSide(width, left, frameWidth) * canvasSide(height, top, frameHeight);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace lumora::system {
 
 Clock::~Clock() = default;
 
@@ -123,4 +123,4 @@ void Timer::setInterval(int ms) {
     }
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace ui {
+namespace lumora::system {
 
 class Timer;
 
@@ -93,4 +93,4 @@ class Timer {
     std::function<void()> handler_;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -1,6 +1,6 @@
 #include "system/decode_abandon.h"
 
-namespace ui {
+namespace lumora::system {
 
 void DecodeAbandon::abandon() {
     std::lock_guard lock(mutex_);
@@ -28,4 +28,4 @@ void DecodeAbandon::doneDecoding() {
     cut.swap(cut_);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

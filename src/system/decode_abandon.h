@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-namespace ui {
+namespace lumora::system {
 
 class DecodeAbandon {
   public:
@@ -27,4 +27,4 @@ class DecodeAbandon {
     std::function<void()> cut_;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ui {
+namespace lumora::system {
 
 QSize fitWithin(QSize natural, int maxWidth, int maxHeight) {
     double w = natural.width();
@@ -57,4 +57,4 @@ DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible
     return plan;
 }
 
-}  // namespace ui
+}  // namespace lumora::system

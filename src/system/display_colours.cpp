@@ -4,7 +4,7 @@
 
 #include "system/picture_loader.h"
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 std::mutex targetMutex;
@@ -71,4 +71,4 @@ void toDisplayColours(Picture& picture) {
     picture = Picture(std::move(image), naturalWidth, naturalHeight);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -8,7 +8,7 @@
 #include <QColorSpace>
 #include <QImage>
 
-namespace ui {
+namespace lumora::system {
 
 class Picture;
 
@@ -26,4 +26,4 @@ void convertColours(QImage& image, const QColorSpace& target);
 // The decoded picture to displayColourSpace(), converted in place.
 void toDisplayColours(Picture& picture);
 
-}  // namespace ui
+}  // namespace lumora::system

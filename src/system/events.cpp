@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace ui {
+namespace lumora::system {
 
 void runPendingEvents() {
     QCoreApplication::processEvents();
@@ -14,4 +14,4 @@ void postToWindowThread(std::function<void()> work) {
     }
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -4,11 +4,11 @@
 
 #include <functional>
 
-namespace ui {
+namespace lumora::system {
 
 void runPendingEvents();
 // Runs `work` on the windows' thread once it gets back to its events; safe from any thread.
 // Dropped when the program has no application object.
 void postToWindowThread(std::function<void()> work);
 
-}  // namespace ui
+}  // namespace lumora::system

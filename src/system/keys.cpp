@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-namespace ui {
+namespace lumora::system {
 
 int keyCodeFromQt(int qtKey) {
     switch (qtKey) {
@@ -52,4 +52,4 @@ int modifierMaskFromQt(int qtModifiers) {
     return mask;
 }
 
-}  // namespace ui
+}  // namespace lumora::system

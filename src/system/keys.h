@@ -2,7 +2,7 @@
 // Key codes the windows understand: the classic virtual-key numbers, so key tables read the same
 // as the key help. Qt keys are mapped here and nowhere else.
 
-namespace ui {
+namespace lumora::system {
 
 namespace key {
 constexpr int Enter = 13;
@@ -29,4 +29,4 @@ constexpr int Alt = 4;
 int keyCodeFromQt(int qtKey);
 int modifierMaskFromQt(int qtModifiers);
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 bool startsWith(std::span<const unsigned char> head, std::string_view magic, std::size_t at = 0) {
@@ -50,4 +50,4 @@ bool hasSoftimageMagic(std::span<const unsigned char> head) {
     return startsWith(head, "\x53\x80\xF6\x34");
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-namespace ui {
+namespace lumora::system {
 
 constexpr std::size_t kSniffBytes = 16;
 
@@ -19,4 +19,4 @@ bool isRunLengthBmp(std::span<const unsigned char> head);
 // TIFF is read by libtiff, not by Qt.
 bool hasTiffMagic(std::span<const unsigned char> head);
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -24,7 +24,7 @@
 #include "system/tiff_decoder.h"
 #include "system/unique_fd.h"
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 constexpr const char* kUnknownFormat = "not a picture this program can read";
@@ -246,4 +246,4 @@ LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth,
     return load(path, maxWidth, maxHeight);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -14,7 +14,7 @@
 
 #include "system/decode_abandon.h"
 
-namespace ui {
+namespace lumora::system {
 
 class Picture {
   public:
@@ -82,4 +82,4 @@ class PictureLoader {
                                        DecodeAbandon& abandon) const;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -1,6 +1,6 @@
 #include "system/picture_prefetcher.h"
 
-namespace ui {
+namespace lumora::system {
 
 PicturePrefetcher::~PicturePrefetcher() {
     {
@@ -166,4 +166,4 @@ void PicturePrefetcher::run() {
     }
 }
 
-}  // namespace ui
+}  // namespace lumora::system

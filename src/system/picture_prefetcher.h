@@ -21,7 +21,7 @@
 
 #include "system/picture_loader.h"
 
-namespace ui {
+namespace lumora::system {
 
 class PicturePrefetcher {
   public:
@@ -85,4 +85,4 @@ class PicturePrefetcher {
     std::thread worker_;  // started with the first request
 };
 
-}  // namespace ui
+}  // namespace lumora::system

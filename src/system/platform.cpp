@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace ui {
+namespace lumora::system {
 
 void ProgramEnd::end() {
     if (ended_) {
@@ -22,4 +22,4 @@ void ProgramEnd::exitProcess() {
     _exit(0);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -10,7 +10,7 @@
 #include "system/pointer.h"
 #include "system/screen.h"
 
-namespace ui {
+namespace lumora::system {
 
 // Ends the program at once: no window's close handling runs and no further event is handled.
 // The program exits the process; a test installs a handler and observes the call.
@@ -37,4 +37,4 @@ struct Platform {
     ProgramEnd& programEnd;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-namespace ui {
+namespace lumora::system {
 
 int PointerCounter::show(bool visible) {
     counter_ += visible ? 1 : -1;
@@ -24,4 +24,4 @@ void PointerCounter::apply() {
     }
 }
 
-}  // namespace ui
+}  // namespace lumora::system

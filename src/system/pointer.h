@@ -2,7 +2,7 @@
 // The mouse pointer's display counter: each call raises or lowers it by one and returns the new
 // value; the pointer shows while the counter is 0 or more. Only this class hides the pointer.
 
-namespace ui {
+namespace lumora::system {
 
 class PointerCounter {
   public:
@@ -15,4 +15,4 @@ class PointerCounter {
     bool blank_ = false;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

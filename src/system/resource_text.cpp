@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace ui {
+namespace lumora::system {
 
 std::string resourceText(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -12,4 +12,4 @@ std::string resourceText(const std::string& path) {
     return file.readAll().toStdString();
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -3,8 +3,8 @@
 
 #include <string>
 
-namespace ui {
+namespace lumora::system {
 
 std::string resourceText(const std::string& path);  // empty when there is no such resource
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <cmath>
 
-namespace ui {
+namespace lumora::system {
 
 Screen Screen::fromPixels(int width, int height, float dpi) {
     Screen s;
@@ -38,4 +38,4 @@ int Screen::toDevicePixels(float twips) const {
     return static_cast<int>(std::lround(twips / twipsPerPixel * devicePixelRatio));
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -3,7 +3,7 @@
 
 #include "system/windowing.h"
 
-namespace ui {
+namespace lumora::system {
 
 struct Screen {
     float widthTwips = 0;
@@ -29,4 +29,4 @@ struct Screen {
     }
 };
 
-}  // namespace ui
+}  // namespace lumora::system

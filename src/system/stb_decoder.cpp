@@ -10,7 +10,7 @@
 #include "system/picture_format.h"
 #include "system/stb_image_config.h"
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 // What stb reads: some bytes of our own first (a Targa header put right), then the file from
@@ -152,4 +152,4 @@ QImage decodeWithStb(int fd, std::string& error) {
     return targa.targa && targa.rightToLeft() ? image.mirrored(true, false) : image;
 }
 
-}  // namespace ui
+}  // namespace lumora::system

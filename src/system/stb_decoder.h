@@ -6,7 +6,7 @@
 #include <QSize>
 #include <string>
 
-namespace ui {
+namespace lumora::system {
 
 struct StbHeader {
     bool ok = false;
@@ -20,4 +20,4 @@ StbHeader readStbHeader(int fd);
 // Decodes the whole picture (stb cannot decode reduced). Null image and `error` on failure.
 QImage decodeWithStb(int fd, std::string& error);
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 // libtiff's own allocations (strip and tile buffers, tag arrays) beyond this are refused: a
@@ -263,4 +263,4 @@ QImage TiffFile::read() {
     return turnUpright(std::move(stored), state_->orientation);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace ui {
+namespace lumora::system {
 
 class TiffFile {
   public:
@@ -36,4 +36,4 @@ class TiffFile {
     std::string error_;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace ui {
+namespace lumora::system {
 namespace {
 
 uint16_t field16(TIFF* tiff, ttag_t tag, uint16_t otherwise) {
@@ -156,4 +156,4 @@ QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string
                : readLevels<unsigned char>(tiff, layout, QImage::Format_RGBX8888, error);
 }
 
-}  // namespace ui
+}  // namespace lumora::system

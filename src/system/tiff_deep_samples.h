@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace lumora::system {
 
 struct TiffDeepLayout {
     uint32_t width = 0;
@@ -29,4 +29,4 @@ std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff);
 // when its data cannot be read.
 QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error);
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-namespace ui {
+namespace lumora::system {
 
 class UniqueFd {
   public:
@@ -21,4 +21,4 @@ class UniqueFd {
     int fd_;
 };
 
-}  // namespace ui
+}  // namespace lumora::system

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 
-namespace ui {
+namespace lumora::system {
 
 Windowing currentWindowing() {
     const QString name = QGuiApplication::platformName();
@@ -15,4 +15,4 @@ Windowing currentWindowing() {
     return Windowing::Plain;
 }
 
-}  // namespace ui
+}  // namespace lumora::system

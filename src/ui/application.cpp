@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace ui {
+namespace lumora::ui {
 
 Application::Application(int& argc, char** argv)
     : application_(std::make_unique<QApplication>(argc, argv)) {}
@@ -18,4 +18,4 @@ int Application::run() {
     return QApplication::exec();
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -6,7 +6,7 @@
 
 class QApplication;
 
-namespace ui {
+namespace lumora::ui {
 
 class Application {
   public:
@@ -24,4 +24,4 @@ class Application {
     std::unique_ptr<QApplication> application_;
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

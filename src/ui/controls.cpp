@@ -13,7 +13,7 @@
 
 #include "ui/image_widget.h"
 
-namespace ui {
+namespace lumora::ui {
 
 // Liberation Sans stands in for the classic dialog font: the desktop's usual sans-serif is too
 // wide for captions laid out at fixed positions.
@@ -57,7 +57,7 @@ void Control::setHeight(float height) {
 }
 
 void Control::applyGeometry() {
-    const Screen& s = screen();
+    const system::Screen& s = screen();
     widget_->setGeometry(s.toPixels(left_), s.toPixels(top_), s.toPixels(width_),
                          s.toPixels(height_));
 }
@@ -258,7 +258,7 @@ Image::Image(Container& parent) : Control(parent, new ImageWidget(nullptr)) {
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Image::setPicture(Picture picture) {
+void Image::setPicture(system::Picture picture) {
     picture_ = std::move(picture);
     auto* w = static_cast<ImageWidget*>(widget_.data());
     w->image = picture_.image();
@@ -300,4 +300,4 @@ std::string Frame::caption() const {
     return static_cast<QGroupBox*>(widget_.data())->title().toStdString();
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

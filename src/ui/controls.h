@@ -14,7 +14,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace ui {
+namespace lumora::ui {
 
 class Control {
   public:
@@ -44,7 +44,7 @@ class Control {
     friend QWidget* widgetOf(const Control& control);
     Control(Container& parent, QWidget* widget);
     void applyGeometry();
-    const Screen& screen() const { return parent_.screen(); }
+    const system::Screen& screen() const { return parent_.screen(); }
 
     Container& parent_;
     QPointer<QWidget> widget_;
@@ -109,25 +109,25 @@ class Image : public Control {
 
     // With stretch off the control takes the picture's natural size (an empty picture: 0 by 0);
     // with stretch on the picture is drawn scaled to the control's size.
-    void setPicture(Picture picture);
-    const Picture& picture() const { return picture_; }
+    void setPicture(system::Picture picture);
+    const system::Picture& picture() const { return picture_; }
     bool stretch() const { return stretch_; }
     void setStretch(bool stretch);
     void onClick(std::function<void()> handler);
 
   private:
-    Picture picture_;
+    system::Picture picture_;
     bool stretch_ = false;
 };
 
 class Frame : public Control, public Container {
   public:
     Frame(Container& parent, const std::string& caption);
-    const Screen& screen() const override { return parent_.screen(); }
+    const system::Screen& screen() const override { return parent_.screen(); }
     std::string caption() const;
 
   private:
     QWidget* host() override;
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -13,7 +13,7 @@
 
 #include "system/display_colours.h"
 
-namespace ui {
+namespace lumora::ui {
 namespace {
 
 xcb_connection_t* x11Connection() {
@@ -127,7 +127,7 @@ QByteArray screenColourProfile() {
         return {};
     }
     // Read up to the cap: a longer property leaves bytes after it and is refused whole.
-    constexpr auto kWords = static_cast<uint32_t>(kMaxScreenProfileBytes / 4);
+    constexpr auto kWords = static_cast<uint32_t>(system::kMaxScreenProfileBytes / 4);
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
                                xcb_get_property(connection, 0, defaultRoot(connection),
@@ -142,4 +142,4 @@ QByteArray screenColourProfile() {
                       xcb_get_property_value_length(reply.get()));
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace lumora::ui {
 
 // True when an X11 window manager announces itself on the root window (EWMH).
 bool x11WindowManagerRunning();
@@ -27,4 +27,4 @@ void watchFrames();
 // untrusted bytes; empty without one, past kMaxScreenProfileBytes, or off X11.
 QByteArray screenColourProfile();
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -9,7 +9,7 @@
 
 #include "base/folder_reader.h"
 
-namespace ui {
+namespace lumora::ui {
 
 namespace {
 
@@ -79,17 +79,18 @@ QTreeWidget* DirList::tree() const {
     return static_cast<QTreeWidget*>(widget_.data());
 }
 
-Result DirList::setPath(const std::string& folder) {
+base::Result DirList::setPath(const std::string& folder) {
     if (folder.empty()) {
-        return Result::failure("No folder was given");
+        return base::Result::failure("No folder was given");
     }
     const std::vector<std::string> parts = partsOf(folder);
     std::vector<std::string> ancestry{"/"};
     for (const std::string& part : parts) {
         ancestry.push_back(child(ancestry.back(), part));
     }
-    FolderEntries entries;
-    if (Result read = readFolder(ancestry.back(), entries, Listing::FoldersOnly); !read.ok) {
+    base::FolderEntries entries;
+    if (base::Result read = base::readFolder(ancestry.back(), entries, base::Listing::FoldersOnly);
+        !read.ok) {
         return read;
     }
     path_ = ancestry.back();
@@ -174,4 +175,4 @@ void DirList::open(int index) {
     static_cast<void>(setPath(list(index)));
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -11,7 +11,7 @@
 
 #include "base/folder_reader.h"
 
-namespace ui {
+namespace lumora::ui {
 
 namespace {
 
@@ -67,7 +67,7 @@ std::vector<std::string> volumesFromMounts(std::string_view mounts) {
         }
     }
     std::sort(points.begin(), points.end(),
-              [](const std::string& a, const std::string& b) { return nameLess(a, b); });
+              [](const std::string& a, const std::string& b) { return base::nameLess(a, b); });
     points.insert(points.begin(), "/");  // always there, whatever its type
     return points;
 }
@@ -139,4 +139,4 @@ void DriveList::choose(int index) {
     }
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

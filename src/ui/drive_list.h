@@ -12,7 +12,7 @@
 
 class QComboBox;
 
-namespace ui {
+namespace lumora::ui {
 
 class DriveList : public Control {
   public:
@@ -48,4 +48,4 @@ std::vector<std::string> volumesFromMounts(std::string_view mounts);
 // volumesFromMounts of /proc/self/mounts; just "/" when that cannot be read.
 std::vector<std::string> mountedVolumes();
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <utility>
 
-namespace ui {
+namespace lumora::ui {
 namespace {
 
 // Runs a handler whenever the widget it watches comes on screen.
@@ -31,7 +31,7 @@ class ShowWatcher : public QObject {
 
 }  // namespace
 
-FileListBox::FileListBox(Container& parent, FileList& files)
+FileListBox::FileListBox(Container& parent, base::FileList& files)
     : Control(parent, new QListWidget), files_(files) {
     listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
     files_.onChanged = [this] { listChanged(); };
@@ -86,4 +86,4 @@ std::vector<std::string> FileListBox::shownItems() const {
     return items;
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

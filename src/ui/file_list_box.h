@@ -12,11 +12,11 @@
 
 class QListWidget;
 
-namespace ui {
+namespace lumora::ui {
 
 class FileListBox : public Control {
   public:
-    FileListBox(Container& parent, FileList& files);
+    FileListBox(Container& parent, base::FileList& files);
     ~FileListBox() override;
 
     std::vector<std::string> shownItems() const;  // what the widget lists, top to bottom
@@ -26,8 +26,8 @@ class FileListBox : public Control {
     void listChanged();
     void refresh();
 
-    FileList& files_;
+    base::FileList& files_;
     bool stale_ = true;  // the widget does not show the list as it is
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace ui {
+namespace lumora::ui {
 
 class ImageWidget : public QWidget {
   public:
@@ -21,4 +21,4 @@ class ImageWidget : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

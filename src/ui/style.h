@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace ui {
+namespace lumora::ui {
 
 using Rgb = uint32_t;  // 0xRRGGBB
 
@@ -33,4 +33,4 @@ struct Font {
     static Font serif(float points, bool bold = false) { return {Family::Serif, points, bold}; }
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -4,7 +4,7 @@
 
 #include "ui/controls.h"
 
-namespace ui {
+namespace lumora::ui {
 
 QWidget* widgetOf(Container& container) {
     return container.host();
@@ -18,4 +18,4 @@ QWidget* widgetOf(Frame& frame) {
     return widgetOf(static_cast<const Control&>(frame));
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

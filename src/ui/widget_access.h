@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace ui {
+namespace lumora::ui {
 
 class Container;
 class Control;
@@ -14,4 +14,4 @@ QWidget* widgetOf(Container& container);
 QWidget* widgetOf(const Control& control);
 QWidget* widgetOf(Frame& frame);  // the frame's own widget, which its controls are placed on
 
-}  // namespace ui
+}  // namespace lumora::ui

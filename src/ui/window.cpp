@@ -15,7 +15,7 @@
 #include "ui/desktop.h"
 #include "ui/window_widget.h"
 
-namespace ui {
+namespace lumora::ui {
 namespace {
 
 // The program's own pictures are read with their format named after the ending: left to guess,
@@ -32,12 +32,12 @@ QImage readOwnPicture(const std::string& path) {
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
     auto handler = keyHandler;
-    const int code = keyCodeFromQt(event->key());
+    const int code = system::keyCodeFromQt(event->key());
     if (!handler || code == 0) {
         QWidget::keyPressEvent(event);
         return;
     }
-    handler(code, modifierMaskFromQt(static_cast<int>(event->modifiers().toInt())));
+    handler(code, system::modifierMaskFromQt(static_cast<int>(event->modifiers().toInt())));
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -108,7 +108,7 @@ void WindowWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPointF(0, 0), picture);
 }
 
-Window::Window(const Platform& platform, Border border, const std::string& caption)
+Window::Window(const system::Platform& platform, Border border, const std::string& caption)
     : platform_(platform), border_(border), widget_(new WindowWidget) {
     widget_->setWindowTitle(QString::fromStdString(caption));
     widget_->setAutoFillBackground(true);
@@ -130,7 +130,7 @@ Window::Window(const Platform& platform, Border border, const std::string& capti
     }
     widget_->geometryHandler = [this] { frameMayHaveChanged(); };
     widget_->desktopStateHandler = [this] { desktopStateChanged(); };
-    if (platform_.screen.windowing == Windowing::X11) {
+    if (platform_.screen.windowing == system::Windowing::X11) {
         watchFrames();
     }
 }
@@ -204,7 +204,7 @@ Placement Window::placement() const {
 // Only a borderless window on a real desktop uses the desktop's states; on a plain one the
 // geometry is taken as it is.
 Presentation Window::presentation() const {
-    if (border_ != Border::None || screen().windowing == Windowing::Plain) {
+    if (border_ != Border::None || screen().windowing == system::Windowing::Plain) {
         return Presentation::Windowed;
     }
     return presentationFor(placement(), screen());
@@ -254,7 +254,7 @@ void Window::applyWindowedGeometry() {
     appliedFrame_ = frame();
     framed_ = framed_ || appliedFrame_ != FrameMargins{};
     const PixelRect r = clientRect(placement(), screen(), appliedFrame_);
-    if (screen().windowing == Windowing::Wayland) {
+    if (screen().windowing == system::Windowing::Wayland) {
         widget_->resize(r.width, r.height);  // the compositor places the window
     } else {
         widget_->setGeometry(r.x, r.y, r.width, r.height);
@@ -266,13 +266,13 @@ void Window::applyWindowedGeometry() {
 
 // The window manager chooses the monitor by where the window is, so it starts on the primary.
 void Window::showFullScreen() {
-    const Screen& s = screen();
+    const system::Screen& s = screen();
     if (QScreen* primary = QGuiApplication::primaryScreen()) {
         widget_->setScreen(primary);
     }
     const int width = s.toPixels(s.widthTwips);
     const int height = s.toPixels(s.heightTwips);
-    if (s.windowing == Windowing::Wayland) {
+    if (s.windowing == system::Windowing::Wayland) {
         // A compositor applies the full-screen state with the next frame the window commits;
         // one size short, the window has to draw a frame at the full size.
         widget_->resize(width, height - 1);
@@ -296,7 +296,7 @@ void Window::frameMayHaveChanged() {
 }
 
 void Window::desktopStateChanged() {
-    const bool minimisedReported = screen().windowing == Windowing::X11;
+    const bool minimisedReported = screen().windowing == system::Windowing::X11;
     if (bringBack_.broughtBack(widget_->isActiveWindow(), widget_->isMinimized(),
                                minimisedReported)) {
         if (auto handler = broughtBackHandler_) {
@@ -363,4 +363,4 @@ void Window::onCloseBox(std::function<void()> handler) {
     widget_->closeHandler = std::move(handler);
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

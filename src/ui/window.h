@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace ui {
+namespace lumora::ui {
 
 class Control;
 class Frame;
@@ -21,7 +21,7 @@ class Frame;
 class Container {
   public:
     virtual ~Container() = default;
-    virtual const Screen& screen() const = 0;
+    virtual const system::Screen& screen() const = 0;
 
   private:
     // The widget that the container's controls are placed on.
@@ -36,13 +36,13 @@ class Window : public Container {
   public:
     enum class Border { None, Sizable, FixedTool };
 
-    Window(const Platform& platform, Border border, const std::string& caption);
+    Window(const system::Platform& platform, Border border, const std::string& caption);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    const Screen& screen() const override { return platform_.screen; }
-    const Platform& platform() const { return platform_; }
+    const system::Screen& screen() const override { return platform_.screen; }
+    const system::Platform& platform() const { return platform_; }
 
     std::string caption() const;
     void setBackground(Rgb colour);
@@ -91,7 +91,7 @@ class Window : public Container {
     void frameMayHaveChanged();
     void desktopStateChanged();
 
-    Platform platform_;
+    system::Platform platform_;
     Border border_;
     QPointer<WindowWidget> widget_;
     float left_ = 0;
@@ -110,4 +110,4 @@ class Window : public Container {
 // The icon of every window of the program, those made later included.
 void setProgramIcon(const std::string& resourcePath);
 
-}  // namespace ui
+}  // namespace lumora::ui

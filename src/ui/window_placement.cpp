@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace lumora::ui {
 
-PixelRect clientRect(const Placement& placement, const Screen& screen, FrameMargins frame) {
+PixelRect clientRect(const Placement& placement, const system::Screen& screen, FrameMargins frame) {
     const int frameWidth = frame.left + frame.right;
     const int frameHeight = frame.top + frame.bottom;
     int width = screen.toPixels(placement.width);
@@ -25,7 +25,7 @@ PixelRect clientRect(const Placement& placement, const Screen& screen, FrameMarg
             height};
 }
 
-Presentation presentationFor(const Placement& p, const Screen& screen) {
+Presentation presentationFor(const Placement& p, const system::Screen& screen) {
     if (p.left == 0 && p.top == 0 && p.width == screen.widthTwips &&
         p.height == screen.heightTwips) {
         return Presentation::FullScreen;
@@ -35,13 +35,13 @@ Presentation presentationFor(const Placement& p, const Screen& screen) {
     return apart ? Presentation::OffScreen : Presentation::Windowed;
 }
 
-HideMeans hideMeansFor(Windowing windowing, bool windowManagerRunning) {
+HideMeans hideMeansFor(system::Windowing windowing, bool windowManagerRunning) {
     switch (windowing) {
-        case Windowing::Plain:
+        case system::Windowing::Plain:
             return HideMeans::MoveOffScreen;
-        case Windowing::X11:
+        case system::Windowing::X11:
             return windowManagerRunning ? HideMeans::Minimise : HideMeans::MoveOffScreen;
-        case Windowing::Wayland:
+        case system::Windowing::Wayland:
             return HideMeans::Minimise;
     }
     return HideMeans::Minimise;
@@ -62,4 +62,4 @@ bool BringBackWatch::broughtBack(bool active, bool minimised, bool minimisedRepo
     return true;
 }
 
-}  // namespace ui
+}  // namespace lumora::ui

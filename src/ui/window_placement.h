@@ -5,7 +5,7 @@
 #include "system/screen.h"
 #include "ui/desktop.h"
 
-namespace ui {
+namespace lumora::ui {
 
 // The window manager's frame around the client area, in logical pixels.
 struct FrameMargins {
@@ -36,17 +36,17 @@ struct Placement {
 
 // The client area in logical pixels, on the whole desktop: the frame is taken off an outer size,
 // and a centred window is centred with its frame.
-PixelRect clientRect(const Placement& placement, const Screen& screen, FrameMargins frame);
+PixelRect clientRect(const Placement& placement, const system::Screen& screen, FrameMargins frame);
 
 // How a borderless window's geometry is shown: covering the whole screen it takes the desktop's
 // full-screen state; wholly off the screen it is hidden; otherwise it is an ordinary window.
 enum class Presentation { Windowed, FullScreen, OffScreen };
-Presentation presentationFor(const Placement& placement, const Screen& screen);
+Presentation presentationFor(const Placement& placement, const system::Screen& screen);
 
 // How a window is taken off screen: moved there where nothing keeps it on screen (no window
 // manager), else minimised, since window managers and compositors clamp windows to the screen.
 enum class HideMeans { MoveOffScreen, Minimise };
-HideMeans hideMeansFor(Windowing windowing, bool windowManagerRunning);
+HideMeans hideMeansFor(system::Windowing windowing, bool windowManagerRunning);
 
 // Tells when the desktop brings back a window the program hid by minimising it: the task bar, the
 // window switcher or an activation request un-minimises or activates it. The program's own
@@ -67,4 +67,4 @@ class BringBackWatch {
     bool away_ = false;
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -7,7 +7,7 @@
 #include <functional>
 #include <future>
 
-namespace ui {
+namespace lumora::ui {
 
 class WindowWidget : public QWidget {
   public:
@@ -44,4 +44,4 @@ class WindowWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 };
 
-}  // namespace ui
+}  // namespace lumora::ui

@@ -7,6 +7,8 @@
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
 
+using namespace lumora;
+
 namespace testing_support {
 
 class ProgramTest : public ::testing::Test {

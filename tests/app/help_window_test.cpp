@@ -6,6 +6,8 @@
 #include "app_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using HelpWindow = testing_support::ProgramTest;

@@ -6,6 +6,8 @@
 #include "system/keys.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using NewSlideshow = testing_support::ProgramTest;
@@ -29,7 +31,7 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     after(20000);  // no show runs meanwhile
     testing_support::TestPlatform::flushDeletes();
 
-    const ui::Result opened = program.chooser()->Dir1.setPath(chosen);
+    const base::Result opened = program.chooser()->Dir1.setPath(chosen);
     ASSERT_TRUE(opened.ok) << opened.error;
     program.chooser()->cmdOk.click();
     EXPECT_FALSE(program.chooser()->visible());
@@ -51,7 +53,7 @@ TEST_F(NewSlideshow, HighlightedSubfolderIsTheOneScanned) {
     program.start();
     program.startScreen()->Command1.click();
     after(7000);
-    program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
+    program.slideshow()->Form_KeyDown(system::key::Enter, 0);
     chooser::FrmLoad& c = *program.chooser();
     ASSERT_EQ(c.Dir1.list(0), tree.path("pictora/sub"));
     // The file list shows the last folder of the list file, not the opened one, and a click
@@ -68,7 +70,7 @@ TEST_F(NewSlideshow, HighlightedSubfolderIsTheOneScanned) {
 TEST_F(NewSlideshow, ClosingTheChooserAfterEnterEndsTheProgram) {
     program.start();
     program.startScreen()->Command1.click();
-    program.slideshow()->Form_KeyDown(ui::key::Enter, 0);
+    program.slideshow()->Form_KeyDown(system::key::Enter, 0);
     ASSERT_TRUE(program.chooser()->visible());
     ui::widgetOf(program.chooser()->form)->close();
     EXPECT_TRUE(env.programEnd.ended());
@@ -96,7 +98,7 @@ TEST(MissingPictureFolder, NoticeInsteadOfACrashAndEnterStillOpensTheChooser) {
         env.clock.advance(7000);  // tries again, still no crash
         EXPECT_NE(show.lblTimer.caption().find(missing), std::string::npos);
 
-        show.Form_KeyDown(ui::key::Enter, 0);
+        show.Form_KeyDown(system::key::Enter, 0);
         ASSERT_NE(program.chooser(), nullptr);
         EXPECT_TRUE(program.chooser()->visible());
         EXPECT_EQ(program.chooser()->selectedFolder(), homeExists ? home : "/");

@@ -3,6 +3,8 @@
 #include "app_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using ProgramEnd = testing_support::ProgramTest;

@@ -8,6 +8,8 @@
 #include "app_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using WindowIcon = testing_support::ProgramTest;

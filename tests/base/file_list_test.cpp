@@ -7,6 +7,8 @@
 
 #include "support/temp_tree.h"
 
+using namespace lumora;
+
 namespace {
 
 TEST(FileListTest, NormalisesTrailingSlashes) {
@@ -20,8 +22,8 @@ TEST(FileListTest, NormalisesTrailingSlashes) {
     const Case cases[] = {
         {pics, pics}, {pics + "/", pics}, {pics + "//", pics}, {"/", "/"}, {"//", "/"}};
     for (const Case& c : cases) {
-        ui::FileList list;
-        const ui::Result opened = list.setPath(c.folder);
+        base::FileList list;
+        const base::Result opened = list.setPath(c.folder);
         ASSERT_TRUE(opened.ok) << c.folder << ": " << opened.error;
         EXPECT_EQ(list.path(), c.path) << c.folder;
     }
@@ -34,8 +36,8 @@ TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
     }
     ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
 
-    ui::FileList list;
-    const ui::Result opened = list.setPath(tree.root());
+    base::FileList list;
+    const base::Result opened = list.setPath(tree.root());
     ASSERT_TRUE(opened.ok) << opened.error;
     ASSERT_EQ(list.listCount(), 2);
     EXPECT_EQ(list.list(0), "A.jpg");
@@ -47,14 +49,14 @@ TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
 TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
     testing_support::TempTree tree;
     tree.file("pics/a.jpg");
-    ui::FileList list;
+    base::FileList list;
     int changes = 0;
     list.onChanged = [&] { ++changes; };
-    const ui::Result opened = list.setPath(tree.path("pics"));
+    const base::Result opened = list.setPath(tree.path("pics"));
     ASSERT_TRUE(opened.ok) << opened.error;
     EXPECT_EQ(changes, 1);
 
-    const ui::Result refused = list.setPath(tree.path("gone"));
+    const base::Result refused = list.setPath(tree.path("gone"));
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find(tree.path("gone")), std::string::npos) << refused.error;
     EXPECT_EQ(changes, 1);
@@ -68,8 +70,8 @@ TEST(FileListTest, CountStopsAtSixteenBitLimit) {
     for (int i = 0; i < 32768; ++i) {
         tree.file(std::to_string(100000 + i));
     }
-    ui::FileList list;
-    const ui::Result opened = list.setPath(tree.root());
+    base::FileList list;
+    const base::Result opened = list.setPath(tree.root());
     ASSERT_TRUE(opened.ok) << opened.error;
     EXPECT_EQ(list.listCount(), 32767);
     EXPECT_EQ(list.list(32766), "132766");

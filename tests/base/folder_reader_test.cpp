@@ -9,6 +9,8 @@
 #include "support/temp_tree.h"
 #include "support/without_root_rights.h"
 
+using namespace lumora;
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -27,7 +29,7 @@ TEST(NameLessTest, OrdersIgnoringAsciiCaseThenByBytes) {
         {"z", "\xe9", true},       {"a1", "A2", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ui::nameLess(c.a, c.b), c.less) << '"' << c.a << "\" < \"" << c.b << '"';
+        EXPECT_EQ(base::nameLess(c.a, c.b), c.less) << '"' << c.a << "\" < \"" << c.b << '"';
     }
 }
 
@@ -44,17 +46,17 @@ TEST(ReadFolderTest, SplitsPlainFilesFromFoldersInNameOrder) {
     tree.link("a.txt", "to_file");
     tree.link("nowhere", "dangling");
 
-    ui::FolderEntries entries;
-    const ui::Result all = ui::readFolder(tree.root(), entries);
+    base::FolderEntries entries;
+    const base::Result all = base::readFolder(tree.root(), entries);
     ASSERT_TRUE(all.ok) << all.error;
     EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
     EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_TRUE(ui::readFolder(tree.root(), entries, ui::Listing::FoldersOnly).ok);
+    ASSERT_TRUE(base::readFolder(tree.root(), entries, base::Listing::FoldersOnly).ok);
     EXPECT_TRUE(entries.files.empty());
     EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_TRUE(ui::readFolder(tree.root(), entries, ui::Listing::FilesOnly).ok);
+    ASSERT_TRUE(base::readFolder(tree.root(), entries, base::Listing::FilesOnly).ok);
     EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
     EXPECT_TRUE(entries.folders.empty());
 }
@@ -63,8 +65,8 @@ TEST(ReadFolderTest, ReportsMissingFolders) {
     testing_support::TempTree tree;
     tree.file("plain");
     for (const char* name : {"nowhere", "plain", "plain/below"}) {
-        ui::FolderEntries entries{{"stale"}, {"stale"}};
-        const ui::Result read = ui::readFolder(tree.path(name), entries);
+        base::FolderEntries entries{{"stale"}, {"stale"}};
+        const base::Result read = base::readFolder(tree.path(name), entries);
         EXPECT_FALSE(read.ok) << name;
         EXPECT_EQ(read.error.rfind("Folder not found: " + tree.path(name), 0), 0u) << read.error;
         EXPECT_TRUE(entries.files.empty() && entries.folders.empty()) << name;
@@ -76,12 +78,12 @@ TEST(ReadFolderTest, ReportsLockedFolderAsUnreadable) {
     tree.file("locked/a.txt");
     testing_support::lockFolder(tree.path("locked"));
     testing_support::openToNobody(tree.root());
-    ui::FolderEntries entries;
-    ui::Result read;
+    base::FolderEntries entries;
+    base::Result read;
     {
         testing_support::WithoutRootRights unprivileged;
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
-        read = ui::readFolder(tree.path("locked"), entries);
+        read = base::readFolder(tree.path("locked"), entries);
     }
     EXPECT_FALSE(read.ok);
     EXPECT_EQ(read.error.rfind("Cannot open folder: " + tree.path("locked"), 0), 0u) << read.error;

@@ -17,6 +17,8 @@
 #include "support/test_platform.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace chooser_test {
 
 using FakeHost = testing_support::FakeChooserHost;
@@ -31,7 +33,8 @@ class ChooserTest : public testing::Test {
         tree.folder("start/alpha/deep");
         tree.folder("start/Zeta");
         start = tree.path("start");
-        const ui::Result made = chooser::FrmLoad::create(platform.platform(), host, start, chooser);
+        const base::Result made =
+            chooser::FrmLoad::create(platform.platform(), host, start, chooser);
         ASSERT_TRUE(made.ok && chooser) << made.error;
         host.shown = [this] { return chooser->visible(); };
     }

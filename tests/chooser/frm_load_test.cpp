@@ -10,6 +10,8 @@
 #include "chooser/chooser_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace chooser_test {
 namespace {
 
@@ -29,7 +31,7 @@ TEST_F(ChooserTest, MissingStartFolderGivesNoChooser) {
     FakeHost other;
     std::unique_ptr<chooser::FrmLoad> none;
     const std::string gone = tree.path("gone");
-    const ui::Result made = chooser::FrmLoad::create(platform.platform(), other, gone, none);
+    const base::Result made = chooser::FrmLoad::create(platform.platform(), other, gone, none);
     EXPECT_FALSE(made.ok);
     EXPECT_EQ(none, nullptr);
     EXPECT_NE(made.error.find(gone), std::string::npos) << made.error;

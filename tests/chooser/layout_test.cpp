@@ -6,6 +6,8 @@
 #include "chooser/chooser_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace chooser_test {
 namespace {
 

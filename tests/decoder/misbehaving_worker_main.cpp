@@ -15,6 +15,8 @@
 
 #include "decoder/worker.h"
 
+using namespace lumora;
+
 namespace {
 
 std::string firstBytes(int fd) {
@@ -48,7 +50,7 @@ std::string probe() {
     }
 }
 
-ui::LoadResult decode(int fd, int maxWidth, int maxHeight) {
+system::LoadResult decode(int fd, int maxWidth, int maxHeight) {
     const std::string head = firstBytes(fd);
     if (head.starts_with("CRASH")) {
         std::raise(SIGSEGV);
@@ -62,9 +64,9 @@ ui::LoadResult decode(int fd, int maxWidth, int maxHeight) {
         allocateWithoutEnd();
     }
     if (head.starts_with("PROBE")) {
-        return ui::LoadResult{false, {}, probe(), {}};
+        return system::LoadResult{false, {}, probe(), {}};
     }
-    return ui::decodePictureFile(fd, maxWidth, maxHeight);
+    return system::decodePictureFile(fd, maxWidth, maxHeight);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 
 #include "decoder/reply_waiter.h"
 
+using namespace lumora;
+
 class TestDeadline : public decoder::ReplyWaiter {
   public:
     TestDeadline() : passed_(::eventfd(0, EFD_CLOEXEC)) {}

@@ -7,6 +7,8 @@
 #include "system/display_colours.h"
 #include "worker_fixture.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace colour_fixtures;
@@ -18,7 +20,7 @@ TEST(WorkerScreenProfile, PicturesComeBackInTheScreensColours) {
     red.setColorSpace(QColorSpace::SRgb);
     const std::string picture = tree.file("red.jpg", encoded(red, "JPG"));
     QByteArray pastTheCap = swappedRedGreen().iccProfile();
-    pastTheCap.append(ui::kMaxScreenProfileBytes + 1 - pastTheCap.size(), '\0');
+    pastTheCap.append(system::kMaxScreenProfileBytes + 1 - pastTheCap.size(), '\0');
     struct Case {
         const char* name;
         QByteArray profile;
@@ -35,7 +37,7 @@ TEST(WorkerScreenProfile, PicturesComeBackInTheScreensColours) {
         decoder::WorkerSettings settings = testing_support::misbehavingWorker(deadline);
         settings.screenProfile = c.profile;
         const decoder::WorkerLoader loader(settings);
-        const ui::LoadResult result = loader.load(picture);
+        const system::LoadResult result = loader.load(picture);
         ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
         EXPECT_LE(colourDistance(result.picture.image().pixelColor(8, 8), c.shown), 4)
             << c.name << ": " << result.picture.image().pixelColor(8, 8).name().toStdString();

@@ -10,14 +10,16 @@
 #include "decoder/worker_loader.h"
 #include "test_deadline.h"
 
-namespace decoder {
+using namespace lumora;
+
+namespace lumora::decoder {
 
 inline void PrintTo(const FaultCounts& f, std::ostream* out) {
     *out << "died " << f.died << ", deadline " << f.deadline << ", memory cap " << f.memoryCap
          << ", protocol " << f.protocol;
 }
 
-}  // namespace decoder
+}  // namespace lumora::decoder
 
 namespace testing_support {
 

@@ -13,6 +13,8 @@
 #include "support/temp_tree.h"
 #include "worker_fixture.h"
 
+using namespace lumora;
+
 namespace {
 
 using testing_support::misbehavingWorker;
@@ -25,11 +27,11 @@ class WorkerProcessTest : public testing::Test {
         EXPECT_TRUE(worker) << error;
         return worker;
     }
-    ui::LoadResult decode(decoder::WorkerProcess& worker, const std::string& path, int maxW = 0,
-                          int maxH = 0) {
+    system::LoadResult decode(decoder::WorkerProcess& worker, const std::string& path, int maxW = 0,
+                              int maxH = 0) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0) << path;
-        ui::LoadResult result = worker.decode(fd, maxW, maxH);
+        system::LoadResult result = worker.decode(fd, maxW, maxH);
         ::close(fd);
         return result;
     }
@@ -68,7 +70,7 @@ TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
     };
     auto worker = startWorker();
     for (const Case& c : cases) {
-        const ui::LoadResult result = decode(*worker, tree.file(c.name, c.bytes));
+        const system::LoadResult result = decode(*worker, tree.file(c.name, c.bytes));
         ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
         const QImage& image = result.picture.image();
         EXPECT_EQ(image.size(), QSize(40, 30)) << c.name;
@@ -86,7 +88,7 @@ TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
     const QImage source = crafted::twoTone(400, 200);
     auto worker = startWorker();
     for (const char* format : {"JPG", "BMP"}) {
-        const ui::LoadResult result = decode(
+        const system::LoadResult result = decode(
             *worker, tree.file(std::string("big.") + format, crafted::encoded(source, format)), 100,
             100);
         ASSERT_TRUE(result.ok) << format << ": " << result.error;
@@ -98,7 +100,7 @@ TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
 // The lock: after it, the worker can open no file and make no socket.
 TEST_F(WorkerProcessTest, LockedDownWorkerIsRefusedAFileAndASocket) {
     auto worker = startWorker();
-    const ui::LoadResult result = decode(*worker, tree.file("probe.jpg", "PROBE"));
+    const system::LoadResult result = decode(*worker, tree.file("probe.jpg", "PROBE"));
     if (!worker->confined()) {
         GTEST_SKIP() << "this kernel refused the lock-down: " << worker->unconfinedReason();
     }
@@ -116,9 +118,9 @@ TEST_F(WorkerProcessTest, KernelThatRefusesTheLockDownLeavesTheWorkerRunningAndI
                                         {}});
     const std::string picture = tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"));
     testing::internal::CaptureStderr();
-    const ui::LoadResult first = loader.load(picture);
-    const ui::LoadResult second = loader.load(picture);
-    const ui::LoadResult probe = loader.load(tree.file("probe.jpg", "PROBE"));
+    const system::LoadResult first = loader.load(picture);
+    const system::LoadResult second = loader.load(picture);
+    const system::LoadResult probe = loader.load(tree.file("probe.jpg", "PROBE"));
     const std::string said = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(first.ok && second.ok) << first.error;
@@ -149,7 +151,7 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
         if (c.passDeadline) {
             deadline.passDeadline();
         }
-        const ui::LoadResult result = decode(*worker, tree.file("bad.jpg", c.content));
+        const system::LoadResult result = decode(*worker, tree.file("bad.jpg", c.content));
         EXPECT_FALSE(result.ok) << c.content;
         EXPECT_EQ(worker->fault(), c.fault) << c.content;
         EXPECT_TRUE(testing_support::processGone(pid)) << c.content;
@@ -164,7 +166,7 @@ TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
     const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
     testing_support::TempTree tree;
     const std::string hang = tree.file("hang.jpg", "HANG");
-    ui::LoadResult result;
+    system::LoadResult result;
     std::thread slide([&] { result = loader.load(hang); });
     while (loader.started() == 0) {
         std::this_thread::yield();
@@ -184,7 +186,7 @@ TEST(WorkerLoaderAbandon, AbandonedBeforeItsWorkerIsAskedTheDecodeEndsAtOnce) {
     const std::string hang = tree.file("hang.jpg", "HANG");
     ASSERT_TRUE(loader.load(tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"))).ok);
     const std::vector<pid_t> idle = loader.idleWorkers();
-    ui::DecodeAbandon abandon;
+    system::DecodeAbandon abandon;
     abandon.abandon();
 
     HeldAtMost held(deadline, std::chrono::seconds(1));

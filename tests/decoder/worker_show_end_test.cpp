@@ -15,14 +15,17 @@
 #include "ui/widget_access.h"
 #include "worker_fixture.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace std::chrono_literals;
 
 struct HangingShow {
     explicit HangingShow(const testing_support::TempTree& tree) {
-        program.emplace(ui::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd},
-                        app::Folders{tree.path("pictures"), tree.path("home"), tree.path("list")});
+        program.emplace(
+            system::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd},
+            app::Folders{tree.path("pictures"), tree.path("home"), tree.path("list")});
         env.programEnd.onEnd([this] { loader.endAll(); });  // as the program does before it exits
         program->start();
         program->startScreen()->Command1.click();
@@ -55,7 +58,7 @@ TEST_F(ShowOnHangingWorkerTest, EnterAndOkGiveTheNewShowItsFirstPictureAtItsFirs
 
     {
         HeldAtMost held(s.deadline, 1s);
-        s.show().Form_KeyDown(ui::key::Enter, 0);
+        s.show().Form_KeyDown(system::key::Enter, 0);
         EXPECT_TRUE(held.over()) << "Enter waited on the hanging decode";
     }
     ASSERT_EQ(s.program->slideshow(), nullptr);
@@ -87,10 +90,10 @@ TEST_F(ShowOnHangingWorkerTest, EscOrClosingTheChooserEndsTheProgramAtOnce) {
         std::function<void(HangingShow&)> end;
     };
     const Case cases[] = {
-        {"Esc", [](HangingShow& s) { s.show().Form_KeyDown(ui::key::Escape, 0); }},
+        {"Esc", [](HangingShow& s) { s.show().Form_KeyDown(system::key::Escape, 0); }},
         {"Enter, then the chooser's close box",
          [](HangingShow& s) {
-             s.show().Form_KeyDown(ui::key::Enter, 0);
+             s.show().Form_KeyDown(system::key::Enter, 0);
              ui::widgetOf(s.program->chooser()->form)->close();
          }},
     };

@@ -10,6 +10,8 @@
 #include "system/keys.h"
 #include "worker_fixture.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -22,7 +24,8 @@ class WorkerSlideTickTest : public testing_support::SlideshowTest {
     }
     slideshow::FrmMain& openOnWorkers() {
         window = slideshow::FrmMain::create(
-            ui::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd}, host, 1000);
+            system::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd}, host,
+            1000);
         window->show();
         return *window;
     }
@@ -118,7 +121,7 @@ TEST_F(WorkerSlideTickTest, HangingDecodeLeavesTheWindowFreeUntilItsDeadline) {
 
     deadline.passDeadline();
     window->prefetcher.waitIdle();
-    ui::runPendingEvents();
+    system::runPendingEvents();
     EXPECT_EQ(window->lblTimer.caption(), badPath + " was unreadable!");
     EXPECT_EQ(window->slideIndex, 2);
     EXPECT_EQ(loader.faults().deadline, 1);
@@ -135,7 +138,8 @@ TEST_F(WorkerSlideTickTest, SkipKeyWhileTheSlideWaitsAbandonsTheHangingDecode) {
         int code;
         int shown;
     };
-    for (const Case& c : {Case{"Left", ui::key::Left, 0}, Case{"Right", ui::key::Right, 2}}) {
+    for (const Case& c :
+         {Case{"Left", system::key::Left, 0}, Case{"Right", system::key::Right, 2}}) {
         fivePictures(c.key, 1, "HANG");
         openOnWorkers();
         const std::vector<pid_t> workers = loader.idleWorkers();

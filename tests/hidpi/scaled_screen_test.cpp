@@ -11,6 +11,8 @@
 #include "slideshow/slideshow_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using testing_support::SlideshowTest;
@@ -63,7 +65,7 @@ int greyPixels(const QImage& window) {
 TEST(ScaledScreen, PrimaryScreenCountsTwipsInLogicalPixels) {
     ASSERT_DOUBLE_EQ(scaleFactor(), 2.0) << "run with QT_SCALE_FACTOR=2 (ctest sets it)";
     const QScreen* qs = QGuiApplication::primaryScreen();
-    const ui::Screen s = ui::Screen::primary();
+    const system::Screen s = system::Screen::primary();
     EXPECT_FLOAT_EQ(s.devicePixelRatio, 2.0f);
     EXPECT_FLOAT_EQ(s.twipsPerPixel, static_cast<float>(1440.0 / qs->logicalDotsPerInch()));
     EXPECT_FLOAT_EQ(s.widthTwips, static_cast<float>(qs->geometry().width()) * s.twipsPerPixel);
@@ -77,7 +79,7 @@ class ScaledSlideshow : public SlideshowTest {
     ScaledSlideshow() {
         const float dpi =
             static_cast<float>(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-        env.screen = ui::Screen::fromPixels(kScreenWidthPx, kScreenHeightPx, dpi);
+        env.screen = system::Screen::fromPixels(kScreenWidthPx, kScreenHeightPx, dpi);
         env.screen.devicePixelRatio = static_cast<float>(scaleFactor());
     }
 

@@ -6,6 +6,8 @@
 
 #include "playlist/module1.h"
 
+using namespace lumora;
+
 namespace {
 
 // Sets an environment variable for one test and restores it afterwards.
@@ -54,7 +56,7 @@ TEST(DefaultListFilePathTest, PrefersAnAbsoluteCacheHome) {
     home.set("/home/me");
     for (const Case& c : cases) {
         cache.set(c.cacheHome);
-        EXPECT_EQ(Module1::defaultListFilePath(), c.expected)
+        EXPECT_EQ(playlist::Module1::defaultListFilePath(), c.expected)
             << "XDG_CACHE_HOME=" << (c.cacheHome ? c.cacheHome : "(unset)");
     }
 }

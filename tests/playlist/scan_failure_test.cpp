@@ -12,6 +12,8 @@
 #include "playlist/list_file.h"
 #include "playlist/scan_fixture.h"
 
+using namespace lumora;
+
 namespace {
 
 using lumora_test::ScanTest;
@@ -48,7 +50,7 @@ TEST_P(ScanCapacityTest, FailsOnlyWhenTheFolderTableIsFull) {
     tree.file("P/a.jpg");
     files.append("kept");
 
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     EXPECT_EQ(result.ok, c.ok) << result.error;
     if (c.ok) {
         EXPECT_EQ(entries(), (Names{"kept", at("a.jpg")}));
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, ScanCapacityTest,
 
 TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
     files.append("kept");
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
     // Reported while collecting, so the message names the list file as well.
     EXPECT_NE(result.error.find(start), std::string::npos) << result.error;
@@ -83,7 +85,7 @@ TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
             testing_support::TempTree::removeAll(tree.path("P/B"));
         }
     };
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find(at("B")), std::string::npos) << result.error;
     EXPECT_EQ(entries(), Names{at("a.jpg")});
@@ -94,7 +96,7 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
     tree.file("plain");
     for (const std::string& bad : {tree.path("P"), tree.path("plain/TEST.TXT")}) {
         listFile = bad;
-        const Module1::ScanResult result = scan();
+        const playlist::Module1::ScanResult result = scan();
         EXPECT_FALSE(result.ok) << bad;
         EXPECT_NE(result.error.find(bad), std::string::npos) << result.error;
         EXPECT_EQ(files.count(), 0);
@@ -111,8 +113,8 @@ TEST(ListFileReaderTest, RefusesAFifoInPlaceOfTheListFile) {
     const int writer = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "/x/\r\n", 5), 5);
-    Module1::ListFileReader reader;
-    const ui::Result opened = reader.open(path);
+    playlist::Module1::ListFileReader reader;
+    const base::Result opened = reader.open(path);
     EXPECT_FALSE(opened.ok);
     EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
     ::close(writer);

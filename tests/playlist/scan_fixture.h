@@ -11,6 +11,8 @@
 #include "playlist/module1.h"
 #include "support/temp_tree.h"
 
+using namespace lumora;
+
 namespace lumora_test {
 
 using testing_support::readBytes;
@@ -18,10 +20,10 @@ using testing_support::TempTree;
 
 class ScanTest : public testing::Test {
   protected:
-    Module1::ScanResult scan(const std::string& start) {
-        return Module1::scanFolders(start, list, files, listFile);
+    playlist::Module1::ScanResult scan(const std::string& start) {
+        return playlist::Module1::scanFolders(start, list, files, listFile);
     }
-    Module1::ScanResult scan() { return scan(start); }
+    playlist::Module1::ScanResult scan() { return scan(start); }
 
     std::vector<std::string> entries() const {
         std::vector<std::string> all;
@@ -37,8 +39,8 @@ class ScanTest : public testing::Test {
     TempTree tree;
     std::string start = tree.path("P");
     std::string listFile = tree.path("cache/lumora/TEST.TXT");
-    ui::FileList list;
-    ui::StringList files;
+    base::FileList list;
+    base::StringList files;
 };
 
 }  // namespace lumora_test

@@ -9,6 +9,8 @@
 #include "playlist/scan_fixture.h"
 #include "support/without_root_rights.h"
 
+using namespace lumora;
+
 namespace {
 
 using lumora_test::ScanTest;
@@ -21,7 +23,7 @@ TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
     tree.file("P/A/A1/X/three.jpg");
     tree.file("P/A/A1/X/Y/four.jpg");
 
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     const std::string p = start + "/";
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/A1/\r\n" + p +
@@ -45,7 +47,7 @@ TEST_F(ScanTest, OrdersByNameInAFolderAndByListFileAcrossFolders) {
                              "A/z/3.jpg", "b/y/4.jpg"}) {
         tree.file("P/" + std::string(name));
     }
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), (Names{at("_x.jpg"), at("A.jpg"), at("a.jpg"), at("b.jpg"), at("C.jpg"),
                                 at("A/2.jpg"), at("b/1.jpg"), at("A/z/3.jpg"), at("b/y/4.jpg")}));
@@ -94,7 +96,7 @@ TEST_F(ScanTest, TreeWithoutPicturesIsNoFailure) {
     tree.file("P/notes.txt");
     tree.folder("P/empty");
     files.append("kept");
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{"kept"});
     EXPECT_EQ(listText(), start + "/\r\n" + at("empty/\r\n"));
@@ -105,7 +107,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
          {"bad\nname/a.jpg", "cr\rname/b.jpg", "good/c.jpg", "good/x\ny/d.jpg"}) {
         tree.file("P/" + std::string(name));
     }
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(entries(), Names{at("good/c.jpg")});
     EXPECT_EQ(listText(), start + "/\r\n" + at("good/\r\n"));
@@ -113,7 +115,7 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
 
 TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
     tree.file("P/caf\xe9/p\xff.jpg");
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("caf\xe9/\r\n"));
     EXPECT_EQ(entries(), Names{at("caf\xe9/p\xff.jpg")});
@@ -122,7 +124,7 @@ TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
 TEST_F(ScanTest, FollowsFolderLinksOnlyAsDeepAsTheWalk) {
     tree.folder("P/A");
     tree.link("..", "P/A/loop");
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), start + "/\r\n" + at("A/\r\n") + at("A/loop/\r\n") + at("A/loop/A/\r\n"));
 }
@@ -137,7 +139,7 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
     tree.folder("cache");
     testing_support::openToNobody(tree.root());
     testing_support::openToNobody(tree.path("cache"), true);
-    Module1::ScanResult result;
+    playlist::Module1::ScanResult result;
     {
         testing_support::WithoutRootRights unprivileged;
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
@@ -157,18 +159,19 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
     }
     const std::string p = start + "/";
     int listingsOfA = 0;
-    const Module1::ListFolders list = [&](const std::string& folder, ui::FolderEntries& entries) {
+    const playlist::Module1::ListFolders list = [&](const std::string& folder,
+                                                    base::FolderEntries& entries) {
         if (folder == p + "A/" && ++listingsOfA == 2) {  // the third pass begins
             testing_support::TempTree::removeAll(tree.path("P/A/gone"));
         }
-        return Module1::listFoldersOnDisk(folder, entries);
+        return playlist::Module1::listFoldersOnDisk(folder, entries);
     };
-    Module1::ListFileWriter out;
-    const ui::Result opened = out.open(listFile);
+    playlist::Module1::ListFileWriter out;
+    const base::Result opened = out.open(listFile);
     ASSERT_TRUE(opened.ok) << opened.error;
     out.writeLine(p);
-    const Module1::ScanResult result = Module1::walkFolders(p, out, list);
-    const ui::Result closed = out.close();
+    const playlist::Module1::ScanResult result = playlist::Module1::walkFolders(p, out, list);
+    const base::Result closed = out.close();
     ASSERT_TRUE(closed.ok) << closed.error;
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/kept/\r\n" + p +
@@ -182,9 +185,9 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
     while (files.count() < 32760) {
         files.append("earlier");
     }
-    const Module1::ScanResult result = scan();
+    const playlist::Module1::ScanResult result = scan();
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(files.count(), ui::StringList::kMaxEntries);
+    EXPECT_EQ(files.count(), base::StringList::kMaxEntries);
     EXPECT_EQ(files.entry(32760), at("p0.jpg"));
     EXPECT_EQ(files.entry(32766), at("p6.jpg"));
 }
@@ -198,12 +201,12 @@ TEST_F(ScanTest, MakesThePrivateListFileFolder) {
 }
 
 TEST(PlaylistEntryTest, JoinsWithASingleSlashEvenAtTheRoot) {
-    ui::FileList list;
-    const ui::Result opened = list.setPath("/");
+    base::FileList list;
+    const base::Result opened = list.setPath("/");
     ASSERT_TRUE(opened.ok) << opened.error;
     ASSERT_EQ(list.path(), "/");
-    EXPECT_EQ(Module1::playlistEntry(list.path(), "a.jpg"), "/a.jpg");
-    EXPECT_EQ(Module1::playlistEntry("/srv/pics", "a.jpg"), "/srv/pics/a.jpg");
+    EXPECT_EQ(playlist::Module1::playlistEntry(list.path(), "a.jpg"), "/a.jpg");
+    EXPECT_EQ(playlist::Module1::playlistEntry("/srv/pics", "a.jpg"), "/srv/pics/a.jpg");
 }
 
 }  // namespace

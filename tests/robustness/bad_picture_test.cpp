@@ -17,6 +17,8 @@
 #include "support/process_probes.h"
 #include "support/without_root_rights.h"
 
+using namespace lumora;
+
 namespace {
 
 using crafted::encodedPicture;

@@ -12,9 +12,11 @@
 #include "support/temp_tree.h"
 #include "system/keys.h"
 
+using namespace lumora;
+
 namespace {
 
-namespace key = ui::key;
+namespace key = system::key;
 
 constexpr int kCommandKeys[] = {key::Space, key::Left, key::Up, key::Right, key::Down,
                                 key::F6,    key::F7,   key::F8, key::F12};

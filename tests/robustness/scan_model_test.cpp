@@ -16,6 +16,8 @@
 #include "playlist/module1.h"
 #include "support/temp_tree.h"
 
+using namespace lumora;
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -201,10 +203,11 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
         const std::string start = tree.path("P");
         write(root, start);
 
-        ui::FileList list;
-        ui::StringList files;
+        base::FileList list;
+        base::StringList files;
         const std::string listFile = tree.path("cache/TEST.TXT");
-        const Module1::ScanResult result = Module1::scanFolders(start, list, files, listFile);
+        const playlist::Module1::ScanResult result =
+            playlist::Module1::scanFolders(start, list, files, listFile);
         ASSERT_TRUE(result.ok) << result.error;
 
         const Reference ref = referenceWalk(root, start);

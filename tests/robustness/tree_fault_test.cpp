@@ -19,6 +19,8 @@
 #include "support/temp_tree.h"
 #include "support/without_root_rights.h"
 
+using namespace lumora;
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -199,9 +201,10 @@ int scanWithAFifoAsTheListFile() {
     if (mkfifo(listFile.c_str(), 0600) != 0) {
         return 2;
     }
-    ui::FileList list;
-    ui::StringList files;
-    const Module1::ScanResult result = Module1::scanFolders(tree.path("P"), list, files, listFile);
+    base::FileList list;
+    base::StringList files;
+    const playlist::Module1::ScanResult result =
+        playlist::Module1::scanFolders(tree.path("P"), list, files, listFile);
     std::fprintf(stderr, "scan %s: %s\n", result.ok ? "passed" : "failed", result.error.c_str());
     return !result.ok && result.error.find(listFile) != std::string::npos ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "slideshow/fit.h"
 
+using namespace lumora;
+
 namespace {
 
 using slideshow::fitToScreen;

@@ -6,9 +6,11 @@
 #include "system/keys.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
-namespace key = ui::key;
+namespace key = system::key;
 using Keys = testing_support::SlideshowTest;
 
 TEST_F(Keys, UpAndDownStepTheDelayWithinTheirBounds) {
@@ -170,10 +172,10 @@ TEST_F(Keys, SkipWhileHiddenRunsTheShowOnOffScreen) {
 
 TEST_F(Keys, ModifiersAreIgnoredAndOtherKeysDoNothing) {
     auto& w = open();
-    w.Form_KeyDown(key::Up, ui::modifier::Shift | ui::modifier::Ctrl);
+    w.Form_KeyDown(key::Up, system::modifier::Shift | system::modifier::Ctrl);
     EXPECT_EQ(w.Timer1.interval(), 6100);
     for (const int other : {65, 112, 9, 46, 0}) {
-        w.Form_KeyDown(other, ui::modifier::Alt);
+        w.Form_KeyDown(other, system::modifier::Alt);
     }
     EXPECT_EQ(w.Timer1.interval(), 6100);
     EXPECT_EQ(w.slideIndex, 0);

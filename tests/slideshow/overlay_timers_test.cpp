@@ -3,6 +3,8 @@
 #include "slideshow_fixture.h"
 #include "system/keys.h"
 
+using namespace lumora;
+
 namespace {
 
 using OverlayTimers = testing_support::SlideshowTest;
@@ -38,7 +40,7 @@ TEST_F(OverlayTimers, LabelTimerStopsAtOnceAndKeepsTheLabelWhenProgressIsOn) {
 TEST_F(OverlayTimers, SkipTimerHoldsTheSlideTimerThenStartsItAfresh) {
     auto& w = open();
     after(3000);  // the slide timer is 3 s into its 7 s delay
-    w.Form_KeyDown(ui::key::Right, 0);
+    w.Form_KeyDown(system::key::Right, 0);
     after(1000);
     EXPECT_FALSE(w.Timer1.enabled());
     EXPECT_EQ(w.skipTicks, 1);
@@ -56,10 +58,10 @@ TEST_F(OverlayTimers, SkipTimerHoldsTheSlideTimerThenStartsItAfresh) {
 
 TEST_F(OverlayTimers, RestartInMidCycleBeginsTheSequenceAnew) {
     auto& w = open();
-    w.Form_KeyDown(ui::key::Right, 0);
+    w.Form_KeyDown(system::key::Right, 0);
     after(1000);  // first skip tick: slide timer off
     after(500);
-    w.Form_KeyDown(ui::key::Right, 0);  // counter back to 0; the timer keeps its phase
+    w.Form_KeyDown(system::key::Right, 0);  // counter back to 0; the timer keeps its phase
     EXPECT_EQ(w.skipTicks, 0);
     after(500);  // the timer's next tick counts as the first again
     EXPECT_FALSE(w.Timer1.enabled());
@@ -70,13 +72,13 @@ TEST_F(OverlayTimers, RestartInMidCycleBeginsTheSequenceAnew) {
 
 TEST_F(OverlayTimers, SkipTimerRestartsTheShowWhilePaused) {
     auto& w = open();
-    w.Form_KeyDown(ui::key::Space, 0);
+    w.Form_KeyDown(system::key::Space, 0);
     ASSERT_FALSE(w.Timer1.enabled());
-    w.Form_KeyDown(ui::key::Down, 0);
+    w.Form_KeyDown(system::key::Down, 0);
     after(2000);
     EXPECT_TRUE(w.Timer1.enabled());
     EXPECT_EQ(w.paused, -1);
-    w.Form_KeyDown(ui::key::Space, 0);  // resumes rather than pauses
+    w.Form_KeyDown(system::key::Space, 0);  // resumes rather than pauses
     EXPECT_EQ(w.paused, 0);
     EXPECT_FALSE(w.lblTimer.visible());
 }

@@ -11,6 +11,8 @@
 #include "system/events.h"
 #include "system/keys.h"
 
+using namespace lumora;
+
 namespace {
 
 class SlidePrefetchTest : public testing_support::SlideshowTest {
@@ -31,7 +33,8 @@ class SlidePrefetchTest : public testing_support::SlideshowTest {
 
     slideshow::FrmMain& openRecorded() {
         window = slideshow::FrmMain::create(
-            ui::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd}, host, 1000);
+            system::Platform{env.clock, env.pointer, env.screen, loader, env.programEnd}, host,
+            1000);
         window->show();
         return *window;
     }
@@ -85,8 +88,9 @@ TEST_F(SlidePrefetchTest, SkipKeysRetargetTheDecode) {
         std::vector<int> keys;
         int shown;
     };
-    for (const Case& c : {Case{{ui::key::Right}, 2}, Case{{ui::key::Right, ui::key::Right}, 3},
-                          Case{{ui::key::Left}, 0}, Case{{ui::key::Right, ui::key::Left}, 1}}) {
+    for (const Case& c :
+         {Case{{system::key::Right}, 2}, Case{{system::key::Right, system::key::Right}, 3},
+          Case{{system::key::Left}, 0}, Case{{system::key::Right, system::key::Left}, 1}}) {
         fourPictures("case" + std::to_string(c.shown) + std::to_string(c.keys.size()));
         openRecorded();
         after(1000);
@@ -185,11 +189,11 @@ TEST_F(SlidePrefetchTest, SlowPictureIsShownWhenItArrivesUnlessASkipKeyMovedOn) 
         EXPECT_EQ(window->slideIndex, 0) << skipped;
         EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1") << skipped;
         if (skipped) {
-            window->Form_KeyDown(ui::key::Right, 0);
+            window->Form_KeyDown(system::key::Right, 0);
         }
         loader.release();
         window->prefetcher.waitIdle();
-        ui::runPendingEvents();
+        system::runPendingEvents();
         if (skipped) {
             EXPECT_TRUE(window->imgPictures.picture().empty());
             EXPECT_EQ(window->slideIndex, 1);

@@ -8,6 +8,8 @@
 #include "slideshow_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using SlideTick = testing_support::SlideshowTest;

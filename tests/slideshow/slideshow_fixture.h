@@ -12,6 +12,8 @@
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
 
+using namespace lumora;
+
 namespace testing_support {
 
 // Screen 1280 x 1024 pixels: 19200 x 15360 twips.

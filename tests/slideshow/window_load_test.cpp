@@ -3,6 +3,8 @@
 #include "slideshow_fixture.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using SlideshowWindow = testing_support::SlideshowTest;

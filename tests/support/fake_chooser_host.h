@@ -8,6 +8,8 @@
 
 #include "chooser/frm_load.h"
 
+using namespace lumora;
+
 namespace testing_support {
 
 class FakeChooserHost : public chooser::ChooserHost {

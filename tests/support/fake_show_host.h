@@ -9,6 +9,8 @@
 #include "base/result.h"
 #include "slideshow/show_host.h"
 
+using namespace lumora;
+
 namespace testing_support {
 
 class FakeShowHost : public slideshow::ShowHost {
@@ -23,11 +25,11 @@ class FakeShowHost : public slideshow::ShowHost {
         }
         return {true, folder, {}};
     }
-    ui::FileList& fileList() override { return File1; }
+    base::FileList& fileList() override { return File1; }
     std::string listFilePath() override { return listFile; }
-    ui::Result showChooser() override {
+    base::Result showChooser() override {
         ++chooserShown;
-        return chooserError.empty() ? ui::Result{} : ui::Result::failure(chooserError);
+        return chooserError.empty() ? base::Result{} : base::Result::failure(chooserError);
     }
     void unloadSlideshow() override { ++unloads; }
 
@@ -36,7 +38,7 @@ class FakeShowHost : public slideshow::ShowHost {
     std::string chooserError;  // Enter finds no chooser to show
     std::string listFile;
     std::function<void()> duringRead;
-    ui::FileList File1;
+    base::FileList File1;
     int folderReads = 0;
     int chooserShown = 0;
     int unloads = 0;

@@ -10,20 +10,22 @@
 
 #include "system/picture_loader.h"
 
-class RecordingLoader : public ui::PictureLoader {
+using namespace lumora;
+
+class RecordingLoader : public system::PictureLoader {
   public:
     struct Load {
         std::string path;
         bool onTestThread;
     };
 
-    ui::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
+    system::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
         std::unique_lock lock(mutex_);
         loads_.push_back({path, std::this_thread::get_id() == testThread_});
         changed_.notify_all();
         changed_.wait(lock, [&] { return !holding_; });
         lock.unlock();
-        return ui::PictureLoader::load(path, maxWidth, maxHeight);
+        return system::PictureLoader::load(path, maxWidth, maxHeight);
     }
 
     std::vector<Load> loads() const {

@@ -10,14 +10,16 @@
 #include "system/pointer.h"
 #include "system/screen.h"
 
+using namespace lumora;
+
 namespace testing_support {
 
 struct TestPlatform {
     explicit TestPlatform(int screenWidthPx = 1280, int screenHeightPx = 1024)
-        : screen(ui::Screen::fromPixels(screenWidthPx, screenHeightPx)) {}
+        : screen(system::Screen::fromPixels(screenWidthPx, screenHeightPx)) {}
     ~TestPlatform() { flushDeletes(); }
 
-    ui::Platform platform() { return {clock, pointer, screen, loader, programEnd}; }
+    system::Platform platform() { return {clock, pointer, screen, loader, programEnd}; }
 
     // Runs posted events, widget deletions included.
     static void flushDeletes() {
@@ -25,11 +27,11 @@ struct TestPlatform {
         QCoreApplication::processEvents();
     }
 
-    ui::ManualClock clock;
-    ui::PointerCounter pointer;
-    ui::Screen screen;
-    ui::PictureLoader loader;
-    ui::ProgramEnd programEnd{clock};
+    system::ManualClock clock;
+    system::PointerCounter pointer;
+    system::Screen screen;
+    system::PictureLoader loader;
+    system::ProgramEnd programEnd{clock};
 };
 
 }  // namespace testing_support

@@ -5,20 +5,22 @@
 
 #include "system/clock.h"
 
+using namespace lumora;
+
 namespace {
 
 struct Recorder {
-    ui::ManualClock clock;
+    system::ManualClock clock;
     std::vector<std::string> log;
-    void tickOf(ui::Timer& timer, const std::string& name) {
+    void tickOf(system::Timer& timer, const std::string& name) {
         timer.onTick([this, name] { log.push_back(name + "@" + std::to_string(clock.now())); });
     }
 };
 
 TEST(Timers, TickEveryIntervalInTimeOrder) {
     Recorder r;
-    ui::Timer slow(r.clock, 700, true);
-    ui::Timer fast(r.clock, 300, true);
+    system::Timer slow(r.clock, 700, true);
+    system::Timer fast(r.clock, 300, true);
     r.tickOf(slow, "slow");
     r.tickOf(fast, "fast");
     r.clock.advance(1400);
@@ -28,7 +30,7 @@ TEST(Timers, TickEveryIntervalInTimeOrder) {
 
 TEST(Timers, EnableDisableAndIntervalRules) {
     Recorder r;
-    ui::Timer t(r.clock, 1000, false);
+    system::Timer t(r.clock, 1000, false);
     r.tickOf(t, "t");
     r.clock.advance(500);
     t.setEnabled(true);  // a whole interval from now
@@ -59,11 +61,11 @@ TEST(Timers, EnableDisableAndIntervalRules) {
 }
 
 TEST(Timers, HandlerMayStopOrDestroyOtherTimers) {
-    ui::ManualClock clock;
-    auto victim = std::make_unique<ui::Timer>(clock, 100, true);
+    system::ManualClock clock;
+    auto victim = std::make_unique<system::Timer>(clock, 100, true);
     int victimTicks = 0;
     victim->onTick([&] { ++victimTicks; });
-    ui::Timer killer(clock, 100, true);  // due at the same moment, made later: runs second
+    system::Timer killer(clock, 100, true);  // due at the same moment, made later: runs second
     killer.onTick([&] { victim.reset(); });
     clock.advance(250);
     EXPECT_EQ(victimTicks, 1);
@@ -71,8 +73,8 @@ TEST(Timers, HandlerMayStopOrDestroyOtherTimers) {
 }
 
 TEST(Timers, StoppedClockDeliversNothing) {
-    ui::ManualClock clock;
-    ui::Timer t(clock, 100, true);
+    system::ManualClock clock;
+    system::Timer t(clock, 100, true);
     int ticks = 0;
     t.onTick([&] {
         ++ticks;

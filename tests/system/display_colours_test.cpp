@@ -13,15 +13,17 @@
 #include "system/picture_loader.h"
 #include "system/unique_fd.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace colour_fixtures;
 
 constexpr int kFewLevels = 4;
 
-ui::LoadResult decodeFile(const std::string& path, int maxWidth = 0, int maxHeight = 0) {
-    const ui::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return ui::decodePictureFile(fd.get(), maxWidth, maxHeight);
+system::LoadResult decodeFile(const std::string& path, int maxWidth = 0, int maxHeight = 0) {
+    const system::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return system::decodePictureFile(fd.get(), maxWidth, maxHeight);
 }
 
 // Pixel for pixel: QImage's own comparison also weighs the colour space it carries.
@@ -66,7 +68,7 @@ TEST_P(ProfiledPicture, ShowsItsPatchesInSRgbWhenDecodedReduced) {
         << patchColour(stored, kGreen).name().toStdString();
 
     const QSize full = stored.size();
-    const ui::LoadResult result = decodeFile(path, full.width() / 2, full.height() / 2);
+    const system::LoadResult result = decodeFile(path, full.width() / 2, full.height() / 2);
 
     ASSERT_TRUE(result.ok) << result.error;
     const QImage& shown = result.picture.image();
@@ -100,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 // With a screen whose profile swaps red and green, only a picture that carries a profile moves.
 class OnASwappedScreen : public testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(ui::setDisplayProfile(swappedRedGreen().iccProfile())); }
-    void TearDown() override { ui::setDisplayProfile({}); }
+    void SetUp() override {
+        ASSERT_TRUE(system::setDisplayProfile(swappedRedGreen().iccProfile()));
+    }
+    void TearDown() override { system::setDisplayProfile({}); }
     testing_support::TempTree tree;
 };
 
@@ -124,7 +128,7 @@ TEST_F(OnASwappedScreen, OnlyPicturesWithAUsableProfileAreConverted) {
         {"a profile that does not parse", withIccMarker(untagged, QByteArray(600, '\x5A')), false},
     };
     for (const Case& c : cases) {
-        const ui::LoadResult result = decodeFile(tree.file("p.jpg", c.bytes));
+        const system::LoadResult result = decodeFile(tree.file("p.jpg", c.bytes));
         ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
         const QImage& shown = result.picture.image();
         if (c.converted) {
@@ -137,12 +141,12 @@ TEST_F(OnASwappedScreen, OnlyPicturesWithAUsableProfileAreConverted) {
 }
 
 TEST(DisplayProfile, IsSRgbUnlessAProfileParses) {
-    EXPECT_FALSE(ui::setDisplayProfile(QByteArray(4000, '\x7F')));
-    EXPECT_EQ(ui::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
-    EXPECT_TRUE(ui::setDisplayProfile(colordProfile("AdobeRGB1998.icc")));
-    EXPECT_EQ(ui::displayColourSpace(), QColorSpace(QColorSpace::AdobeRgb));
-    EXPECT_TRUE(ui::setDisplayProfile({}));
-    EXPECT_EQ(ui::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_FALSE(system::setDisplayProfile(QByteArray(4000, '\x7F')));
+    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_TRUE(system::setDisplayProfile(colordProfile("AdobeRGB1998.icc")));
+    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    EXPECT_TRUE(system::setDisplayProfile({}));
+    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
 }
 
 // Formats whose pixels are not plain RGB: a colour table is converted as a table; grey pixels
@@ -169,7 +173,7 @@ TEST(ConvertColours, FormatsWithoutPlainRgbPixels) {
         QImage image = QImage(4, 4, QImage::Format_ARGB32).convertToFormat(c.format);
         image.fill(c.stored);
         image.setColorSpace(c.from);
-        ui::convertColours(image, QColorSpace::SRgb);
+        system::convertColours(image, QColorSpace::SRgb);
         EXPECT_EQ(image.format(), c.shownFormat) << int(c.format);
         EXPECT_LE(colourDistance(image.pixelColor(1, 1), c.shown), 2) << int(c.format);
         EXPECT_EQ(image.pixelColor(1, 1).alpha(), c.shown.alpha()) << int(c.format);

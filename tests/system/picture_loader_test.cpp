@@ -17,6 +17,8 @@
 #include "system/decode_plan.h"
 #include "system/picture_loader.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace crafted;
@@ -45,7 +47,7 @@ TEST_P(LoadsEveryFormat, UprightWithItsSizeAndColours) {
     const QImage source = twoTone(40, 30);
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
-    const ui::LoadResult result = ui::PictureLoader().load(path, kScreenW, kScreenH);
+    const system::LoadResult result = system::PictureLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.picture.naturalWidth(), 40);
@@ -102,7 +104,7 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const QImage source = quadrants(40, 30);
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
-    const ui::LoadResult result = ui::PictureLoader().load(path, kScreenW, kScreenH);
+    const system::LoadResult result = system::PictureLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.picture.naturalWidth(), 40);
@@ -199,12 +201,12 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
     const std::string half = tree.file("half.bmp", runLengthBmp(200, 100, 50));
     for (int round = 0; round < 3; ++round) {
         {
-            const ui::LoadResult red = ui::PictureLoader().load(whole);
+            const system::LoadResult red = system::PictureLoader().load(whole);
             ASSERT_TRUE(red.ok) << red.error;
             ASSERT_EQ(red.picture.image().pixelColor(100, 10), QColor(255, 0, 0));
         }  // its memory is free for the next picture
 
-        const ui::LoadResult result = ui::PictureLoader().load(half);
+        const system::LoadResult result = system::PictureLoader().load(half);
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.picture.image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
         EXPECT_EQ(result.picture.image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
@@ -213,11 +215,12 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;
-    const ui::PictureLoader loader;
+    const system::PictureLoader loader;
     for (const std::string& bytes :
          {std::string("hello, this is text"), std::string(), std::string(18, '\0'),
           std::string("\x53\x80\xF6\x34") + std::string(200, '\x01')}) {
-        const ui::LoadResult result = loader.load(tree.file("x.tga", bytes), kScreenW, kScreenH);
+        const system::LoadResult result =
+            loader.load(tree.file("x.tga", bytes), kScreenW, kScreenH);
         EXPECT_FALSE(result.ok) << bytes.size() << " bytes";
         EXPECT_FALSE(result.error.empty());
     }
@@ -244,9 +247,9 @@ TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
     for (const Case& c : {Case{7200, 5000, {1555, 1080}}, Case{10240, 6840, {1617, 1080}},
                           Case{20000, 100, {1920, 10}}}) {
         const std::string path = jpeg("big.jpg", c.w, c.h);
-        ui::LoadResult result;
+        system::LoadResult result;
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { result = ui::PictureLoader().load(path, kScreenW, kScreenH); });
+            [&] { result = system::PictureLoader().load(path, kScreenW, kScreenH); });
         ASSERT_TRUE(result.ok) << c.w << "x" << c.h << ": " << result.error;
         EXPECT_EQ(result.picture.naturalWidth(), c.w);
         EXPECT_EQ(result.picture.naturalHeight(), c.h);
@@ -266,9 +269,9 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
     for (const auto& [name, bytes] : files) {
         const std::string path = tree.file(name, bytes);
         for (int bound : {0, kScreenW}) {
-            ui::LoadResult result;
+            system::LoadResult result;
             const long growthKb = testing_support::peakGrowthKb(
-                [&] { result = ui::PictureLoader().load(path, bound, bound); });
+                [&] { result = system::PictureLoader().load(path, bound, bound); });
             EXPECT_FALSE(result.ok) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
         }
@@ -289,10 +292,10 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         {"last-row-unpadded.bmp", rows.substr(0, rows.size() - 3)},
     };
     for (const auto& [name, bytes] : exact) {
-        const ui::LoadResult whole = ui::PictureLoader().load(tree.file(name, bytes));
+        const system::LoadResult whole = system::PictureLoader().load(tree.file(name, bytes));
         EXPECT_TRUE(whole.ok) << name << ": " << whole.error;
-        const ui::LoadResult cut =
-            ui::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
+        const system::LoadResult cut =
+            system::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
         EXPECT_FALSE(cut.ok) << name;
         EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
     }
@@ -300,9 +303,10 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        ui::LoadResult result;
-        const long growthKb = testing_support::peakGrowthKb(
-            [&] { result = ui::PictureLoader().load(entry.path().string(), kScreenW, kScreenH); });
+        system::LoadResult result;
+        const long growthKb = testing_support::peakGrowthKb([&] {
+            result = system::PictureLoader().load(entry.path().string(), kScreenW, kScreenH);
+        });
         EXPECT_FALSE(result.ok) << entry.path();
         EXPECT_LT(growthKb, 16 * 1024) << entry.path();
     }
@@ -316,7 +320,8 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     testing_support::TempTree tree;
     const std::string real = progressiveJpeg(64, 48);
     ASSERT_EQ(static_cast<unsigned char>(real[3]), 0xE0u) << "starts with its JFIF segment";
-    const ui::LoadResult shown = ui::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
+    const system::LoadResult shown =
+        system::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
     EXPECT_TRUE(shown.ok) << shown.error;
     EXPECT_EQ(shown.picture.naturalWidth(), 64);
 
@@ -325,16 +330,16 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     afterStrayBytes.insert(20, std::string("\0\0", 2));  // right after the JFIF segment
     for (const std::string& claim : {jpegClaiming(30000, 5000, true), afterStrayBytes}) {
         const std::string claiming = tree.file("claim.jpg", claim);
-        ui::LoadResult refused;
+        system::LoadResult refused;
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { refused = ui::PictureLoader().load(claiming, kScreenW, kScreenH); });
+            [&] { refused = system::PictureLoader().load(claiming, kScreenW, kScreenH); });
         EXPECT_FALSE(refused.ok);
         EXPECT_EQ(refused.error, "too short for the size its header claims");
         EXPECT_LT(growthKb, 16 * 1024);
     }
 
-    const ui::LoadResult baseline =
-        ui::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
+    const system::LoadResult baseline =
+        system::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
     EXPECT_NE(baseline.error, "too short for the size its header claims");
 }
 
@@ -351,8 +356,8 @@ TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
     testing_support::TempTree tree;
     const std::string path = tree.file("photo.jpg", encoded(photo, "JPG", 90));
 
-    const ui::LoadResult reduced = ui::PictureLoader().load(path, 800, 600);
-    const ui::LoadResult full = ui::PictureLoader().load(path);
+    const system::LoadResult reduced = system::PictureLoader().load(path, 800, 600);
+    const system::LoadResult full = system::PictureLoader().load(path);
     ASSERT_TRUE(reduced.ok && full.ok);
     const QImage a = reduced.picture.image().convertToFormat(QImage::Format_RGB32);
     const QImage b = full.picture.image()
@@ -393,7 +398,7 @@ TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
         {{10240, 6840}, 1920, 1080, true, {1617, 1080}, true},
     };
     for (const Case& c : cases) {
-        const ui::DecodePlan plan = ui::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
+        const system::DecodePlan plan = system::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
         EXPECT_EQ(plan.target, c.target) << c.natural.width() << "x" << c.natural.height();
         EXPECT_EQ(plan.allowed, c.allowed) << c.natural.width() << "x" << c.natural.height();
     }

@@ -12,6 +12,8 @@
 #include "support/temp_tree.h"
 #include "system/picture_prefetcher.h"
 
+using namespace lumora;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -20,8 +22,8 @@ class PrefetcherTest : public testing::Test {
   protected:
     std::string picture(const std::string& name, int w) { return tree.picture(name, w, 20); }
     // The slide's picture, waited for as long as it takes.
-    ui::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
-        ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(path, maxWidth, 100, 1h);
+    system::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
+        system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(path, maxWidth, 100, 1h);
         EXPECT_FALSE(got.pending) << path;
         return std::move(got.result);
     }
@@ -29,7 +31,7 @@ class PrefetcherTest : public testing::Test {
 
     testing_support::TempTree tree;
     RecordingLoader loader;
-    ui::PicturePrefetcher prefetcher{loader};
+    system::PicturePrefetcher prefetcher{loader};
 };
 
 TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequestAndDecodesAnyOtherForTheSlide) {
@@ -107,7 +109,7 @@ TEST_F(PrefetcherTest, SlideGivesUpWaitingAfterItsPatienceAndIsToldWhenItIsDone)
     loader.release();
     prefetcher.waitIdle();
     EXPECT_EQ(finished, 1);
-    const ui::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(a, 100, 100, 0ms);
+    const system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(a, 100, 100, 0ms);
     EXPECT_FALSE(got.pending);
     EXPECT_EQ(got.result.picture.naturalWidth(), 30);
     EXPECT_EQ(loads(), 1u);
@@ -132,14 +134,14 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
 // A decoder that hangs until its decode is abandoned. Its own deadline, far off, only turns a
 // prefetcher that never abandons into a failure instead of a test that hangs. A closed gate holds
 // a decode before it says how it can be cut short.
-class HangingLoader : public ui::PictureLoader {
+class HangingLoader : public system::PictureLoader {
   public:
-    ui::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
-        ui::DecodeAbandon never;
+    system::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
+        system::DecodeAbandon never;
         return loadAbandonable(path, maxWidth, maxHeight, never);
     }
-    ui::LoadResult loadAbandonable(const std::string&, int, int,
-                                   ui::DecodeAbandon& abandon) const override {
+    system::LoadResult loadAbandonable(const std::string&, int, int,
+                                       system::DecodeAbandon& abandon) const override {
         std::unique_lock lock(mutex_);
         ++started_;
         changed_.notify_all();
@@ -193,7 +195,7 @@ class HangingLoader : public ui::PictureLoader {
 // when the abandon comes before the loader could say how to cut its decode short. Asked for
 // again, the picture is decoded anew, never taken from the abandoned decode.
 TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
-    using Prefetcher = std::optional<ui::PicturePrefetcher>;
+    using Prefetcher = std::optional<system::PicturePrefetcher>;
     const auto askAgain = [](Prefetcher& p) {
         p->cancel();
         p->prefetch("a", 100, 100);

@@ -11,6 +11,8 @@
 #include "support/without_root_rights.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 class DirListTest : public testing::Test {
@@ -22,7 +24,7 @@ class DirListTest : public testing::Test {
         tree.file("top/file.jpg");
         top = tree.path("top");
         dirs.onChange([this] { ++changes; });
-        const ui::Result opened = dirs.setPath(top);
+        const base::Result opened = dirs.setPath(top);
         ASSERT_TRUE(opened.ok) << opened.error;
         changes = 0;
     }
@@ -121,7 +123,7 @@ TEST_F(DirListTest, RefusedFolderLeavesTheListAlone) {
     dirs.setListIndex(1);
     for (const std::string& folder :
          {std::string(), tree.path("gone"), top + "/file.jpg", top + "/b/inner"}) {
-        const ui::Result refused = dirs.setPath(folder);
+        const base::Result refused = dirs.setPath(folder);
         EXPECT_FALSE(refused.ok) << folder;
         EXPECT_FALSE(refused.error.empty()) << folder;
         EXPECT_NE(refused.error.find(folder), std::string::npos) << refused.error;

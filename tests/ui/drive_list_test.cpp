@@ -9,6 +9,8 @@
 #include "support/test_platform.h"
 #include "ui/widget_access.h"
 
+using namespace lumora;
+
 namespace {
 
 using Volumes = std::vector<std::string>;

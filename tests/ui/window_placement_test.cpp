@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace lumora;
+
 namespace {
 
 using ui::FrameMargins;
@@ -73,7 +75,7 @@ TEST(WindowPlacement, ClientAreaCountsTheFrameAndTheScreenOrigin) {
          {5, 5, 1, 1}},
     };
     for (const ClientCase& c : cases) {
-        ui::Screen screen = ui::Screen::fromPixels(c.screenWidth, c.screenHeight);
+        system::Screen screen = system::Screen::fromPixels(c.screenWidth, c.screenHeight);
         screen.originX = c.originX;
         const PixelRect r = ui::clientRect(c.placement, screen, c.frame);
         EXPECT_EQ(r, c.expected) << c.name << ": got " << r.x << ", " << r.y << ", " << r.width
@@ -82,7 +84,7 @@ TEST(WindowPlacement, ClientAreaCountsTheFrameAndTheScreenOrigin) {
 }
 
 TEST(WindowPlacement, TheWholeScreenIsFullScreenAndWhollyOffItIsHidden) {
-    const ui::Screen screen = ui::Screen::fromPixels(1280, 1024);  // 19200 x 15360 twips
+    const system::Screen screen = system::Screen::fromPixels(1280, 1024);  // 19200 x 15360 twips
     const struct {
         const char* name;
         Placement placement;
@@ -101,8 +103,8 @@ TEST(WindowPlacement, TheWholeScreenIsFullScreenAndWhollyOffItIsHidden) {
 }
 
 TEST(WindowPlacement, OnlyAnUnmanagedDesktopLetsAWindowLeaveTheScreen) {
+    using system::Windowing;
     using ui::HideMeans;
-    using ui::Windowing;
     EXPECT_EQ(ui::hideMeansFor(Windowing::Plain, false), HideMeans::MoveOffScreen);
     EXPECT_EQ(ui::hideMeansFor(Windowing::X11, false), HideMeans::MoveOffScreen);
     EXPECT_EQ(ui::hideMeansFor(Windowing::X11, true), HideMeans::Minimise);

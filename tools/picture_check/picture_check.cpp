@@ -9,6 +9,8 @@
 #include "system/picture_loader.h"
 #include "system/unique_fd.h"
 
+using namespace lumora;
+
 namespace picture_check {
 
 std::vector<std::string> pictureFiles(const std::string& folder) {
@@ -24,7 +26,7 @@ std::vector<std::string> pictureFiles(const std::string& folder) {
             continue;
         }
         std::error_code typeError;
-        if (it->is_regular_file(typeError) && Module1::isPictureName(name)) {
+        if (it->is_regular_file(typeError) && playlist::Module1::isPictureName(name)) {
             files.push_back(it->path().lexically_relative(root).native());
         }
     }
@@ -79,11 +81,11 @@ FileCheck checkFile(const std::string& folder, const std::string& file,
     FileCheck check;
     check.file = file;
 
-    ui::FileStamp stamp;
-    const ui::UniqueFd fd(ui::openPictureFile(path, stamp, check.ourError));
-    ui::LoadResult ours;
+    system::FileStamp stamp;
+    const system::UniqueFd fd(system::openPictureFile(path, stamp, check.ourError));
+    system::LoadResult ours;
     if (fd.get() >= 0) {
-        ours = ui::decodePictureFile(fd.get(), kShowWidth, kShowHeight);
+        ours = system::decodePictureFile(fd.get(), kShowWidth, kShowHeight);
         check.ourError = ours.error;
     }
     const QImage& picture = ours.picture.image();
