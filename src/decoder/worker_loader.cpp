@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#include "system/unique_fd.h"
-
 namespace lumora::decoder {
 namespace {
 
@@ -20,9 +18,8 @@ WorkerLoader::WorkerLoader(WorkerSettings settings) : settings_(std::move(settin
 WorkerLoader::~WorkerLoader() = default;
 
 void WorkerLoader::prepare() {
-    std::string error;
-    if (auto worker = acquire(error)) {
-        giveBack(std::move(worker));
+    if (base::Result<std::unique_ptr<WorkerProcess>> worker = acquire(); worker.ok()) {
+        giveBack(std::move(worker).value());
     }
 }
 
@@ -37,17 +34,18 @@ system::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int ma
     if (path.empty()) {
         return {};
     }
+    base::Result<system::OpenPicture> opened = system::openPictureFile(path);
+    if (!opened.ok()) {
+        return system::LoadResult{false, {}, opened.error(), {}};
+    }
+    const base::UniqueFd& file = opened.value().fd;
     system::LoadResult result;
-    const system::UniqueFd file(system::openPictureFile(path, result.stamp, result.error));
-    if (file.get() < 0) {
-        result.ok = false;
-        return result;
+    result.stamp = opened.value().stamp;
+    base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
+    if (!acquired.ok()) {
+        return system::LoadResult{false, {}, acquired.error(), result.stamp};
     }
-    std::string error;
-    std::unique_ptr<WorkerProcess> worker = acquire(error);
-    if (!worker) {
-        return system::LoadResult{false, {}, error, result.stamp};
-    }
+    std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
     WorkerProcess* const decoding = worker.get();
     if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
         giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
@@ -62,7 +60,7 @@ system::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int ma
     return result;
 }
 
-std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
+base::Result<std::unique_ptr<WorkerProcess>> WorkerLoader::acquire() const {
     {
         std::lock_guard lock(mutex_);
         if (!idle_.empty()) {
@@ -71,14 +69,14 @@ std::unique_ptr<WorkerProcess> WorkerLoader::acquire(std::string& error) const {
             return worker;
         }
     }
-    std::unique_ptr<WorkerProcess> worker = WorkerProcess::start(settings_, error);
-    if (worker) {
+    base::Result<std::unique_ptr<WorkerProcess>> worker = WorkerProcess::start(settings_);
+    if (worker.ok()) {
         std::lock_guard lock(mutex_);
-        running_.insert(worker->startedPid());
+        running_.insert(worker.value()->startedPid());
         ++started_;
     } else {
         std::fprintf(stderr, "lumora: the picture decoder could not be started: %s\n",
-                     error.c_str());
+                     worker.error().c_str());
     }
     return worker;
 }

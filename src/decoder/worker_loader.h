@@ -49,7 +49,7 @@ class WorkerLoader : public system::PictureLoader {
     std::vector<pid_t> idleWorkers() const;
 
   private:
-    std::unique_ptr<WorkerProcess> acquire(std::string& error) const;
+    base::Result<std::unique_ptr<WorkerProcess>> acquire() const;
     void giveBack(std::unique_ptr<WorkerProcess> worker) const;
     void sayOnceIfUnconfined(const WorkerProcess& worker) const;
 
