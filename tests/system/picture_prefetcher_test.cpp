@@ -23,9 +23,9 @@ class PrefetcherTest : public testing::Test {
     std::string picture(const std::string& name, int w) { return tree.picture(name, w, 20); }
     // The slide's picture, waited for as long as it takes.
     system::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
-        system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(path, maxWidth, 100, 1h);
-        EXPECT_FALSE(got.pending) << path;
-        return std::move(got.result);
+        std::optional<system::LoadResult> got = prefetcher.waitFor({path, maxWidth, 100}, 1h);
+        EXPECT_TRUE(got) << path;
+        return got ? std::move(*got) : system::LoadResult{};
     }
     size_t loads() const { return loader.loads().size(); }
 
@@ -101,17 +101,17 @@ TEST_F(PrefetcherTest, SlideGivesUpWaitingAfterItsPatienceAndIsToldWhenItIsDone)
     std::atomic<int> finished{0};
     prefetcher.onFinished([&] { ++finished; });
     loader.hold();
-    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending);
+    EXPECT_FALSE(prefetcher.waitFor({a, 100, 100}, 0ms));
     loader.waitForLoads(1);
-    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending) << "still the same decode";
+    EXPECT_FALSE(prefetcher.takeIfReady({a, 100, 100})) << "still the same decode";
     EXPECT_EQ(finished, 0);
 
     loader.release();
     prefetcher.waitIdle();
     EXPECT_EQ(finished, 1);
-    const system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(a, 100, 100, 0ms);
-    EXPECT_FALSE(got.pending);
-    EXPECT_EQ(got.result.picture.naturalWidth(), 30);
+    const std::optional<system::LoadResult> got = prefetcher.takeIfReady({a, 100, 100});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->picture.naturalWidth(), 30);
     EXPECT_EQ(loads(), 1u);
 }
 
@@ -209,7 +209,9 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
         {"destroyed", [](Prefetcher& p) { p.reset(); }},
         {"another picture ahead", [](Prefetcher& p) { p->prefetch("b", 100, 100); }},
         {"another picture for the slide",
-         [](Prefetcher& p) { EXPECT_TRUE(p->forSlide("b", 100, 100, 0ms).pending); }},
+         [](Prefetcher& p) {
+             EXPECT_FALSE(p->waitFor({"b", 100, 100}, 0ms));
+         }},
         {"cancelled, then asked for again", askAgain},
         {"cancelled, then asked for again, before the loader is ready", askAgain, true},
     };
@@ -224,7 +226,7 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
         EXPECT_TRUE(loader.firstAbandoned()) << c.name;
         if (prefetcher) {
             EXPECT_TRUE(loader.waitForStarts(2)) << c.name << ": the next decode starts";
-            EXPECT_TRUE(prefetcher->forSlide("a", 100, 100, 0ms).pending) << c.name;
+            EXPECT_FALSE(prefetcher->takeIfReady({"a", 100, 100})) << c.name;
         }
     }
 }
