@@ -76,12 +76,12 @@ void ProgramSession::launch() {
     launch(*collection_);
 }
 
-void ProgramSession::launch(const PictureCollection& from) {
+void ProgramSession::launch(const PictureCollection& from, const QStringList& arguments) {
     QProcessEnvironment env = server_->clientEnvironment();
     env.insert("HOME", home_->path());
     env.insert("XDG_CACHE_HOME", home_->path() + "/cache");
     env.insert("XDG_RUNTIME_DIR", home_->path());
-    program_ = std::make_unique<ChildProcess>(from.programPath(), QStringList{}, env);
+    program_ = std::make_unique<ChildProcess>(from.programPath(), arguments, env);
     ASSERT_TRUE(program_->started()) << "cannot start " << from.programPath().toStdString();
 }
 
