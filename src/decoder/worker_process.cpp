@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "decoder/handover.h"
 #include "decoder/lockdown.h"
+#include "decoder/protocol.h"
 #include "system/unique_fd.h"
 
 extern char** environ;

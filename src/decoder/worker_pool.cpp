@@ -1,4 +1,4 @@
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 
 #include <signal.h>
 #include <unistd.h>
