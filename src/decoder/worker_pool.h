@@ -1,12 +1,12 @@
 #pragma once
-// The picture loader of the running program: it opens each picture itself, as the in-process
-// loader does, and has a confined worker process decode it. A worker that dies, misses the
-// deadline or hits its memory cap is ended and that picture fails like any unreadable one; the
-// next picture gets a new worker. A decode that is abandoned ends its worker too, at once, and
-// counts as no fault.
+// The picture loader of the running program: the loader opens each picture itself, as the
+// in-process one does, and has a confined worker process decode it. A worker that dies, misses
+// the deadline or hits its memory cap is ended and that picture fails like any unreadable one;
+// the next picture gets a new worker. A decode that is abandoned ends its worker too, at once,
+// and counts as no fault.
 //
 // The show decodes one picture at a time, but the loader may be called from more than one thread:
-// it keeps a small set of idle workers and starts another when all are busy.
+// the pool keeps a small set of idle workers and starts another when all are busy.
 
 #include <atomic>
 #include <memory>
@@ -28,38 +28,57 @@ struct FaultCounts {
     bool operator==(const FaultCounts&) const = default;
 };
 
-class WorkerLoader : public system::PictureLoader {
+class WorkerPool {
   public:
-    explicit WorkerLoader(WorkerSettings settings);
-    ~WorkerLoader() override;
+    explicit WorkerPool(WorkerSettings settings) : settings_(std::move(settings)) {}
 
-    system::LoadResult load(const std::string& path, int maxWidth = 0,
-                            int maxHeight = 0) const override;
-    system::LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                       system::DecodeAbandon& abandon) const override;
-    void prepare() override;  // starts the first worker
-
+    void prepare();  // starts the first worker
+    // Decodes the open file `fd` on an idle worker, or on a new one when all are busy.
+    system::LoadResult decode(int fd, int maxWidth, int maxHeight, system::DecodeAbandon& abandon);
     // Kills every worker still running, busy ones included: the program is about to exit at
     // once, and a worker stuck in a decode would not notice.
-    void endAll() const;
+    void endAll();
 
     FaultCounts faults() const;
-    int started() const { return started_; }
+    int started() const;
     // The process ids of the idle workers (for the tests).
     std::vector<pid_t> idleWorkers() const;
 
   private:
-    std::unique_ptr<WorkerProcess> acquire(std::string& error) const;
-    void giveBack(std::unique_ptr<WorkerProcess> worker) const;
-    void sayOnceIfUnconfined(const WorkerProcess& worker) const;
+    std::unique_ptr<WorkerProcess> acquire(std::string& error);
+    void giveBack(std::unique_ptr<WorkerProcess> worker);
+    void sayOnceIfUnconfined(const WorkerProcess& worker);
 
-    WorkerSettings settings_;
+    const WorkerSettings settings_;
     mutable std::mutex mutex_;
-    mutable std::vector<std::unique_ptr<WorkerProcess>> idle_;
-    mutable std::set<pid_t> running_;
-    mutable FaultCounts faults_;
-    mutable std::atomic<int> started_{0};
-    mutable std::atomic<bool> toldUnconfined_{false};
+    std::vector<std::unique_ptr<WorkerProcess>> idle_;
+    std::set<pid_t> running_;
+    FaultCounts faults_;
+    int started_ = 0;
+    std::atomic<bool> toldUnconfined_{false};
+};
+
+// The pool as the program's picture loader.
+class WorkerLoader : public system::PictureLoader {
+  public:
+    explicit WorkerLoader(WorkerSettings settings) : pool_(std::move(settings)) {}
+
+    void prepare() override { pool_.prepare(); }
+    void endAll() const { pool_.endAll(); }
+    FaultCounts faults() const { return pool_.faults(); }
+    int started() const { return pool_.started(); }
+    std::vector<pid_t> idleWorkers() const { return pool_.idleWorkers(); }
+
+  protected:
+    system::LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                      system::DecodeAbandon& abandon) const override {
+        return pool_.decode(fd, maxWidth, maxHeight, abandon);
+    }
+
+  private:
+    // Loads come through the loader's const interface from several threads; the pool guards
+    // itself.
+    mutable WorkerPool pool_;
 };
 
 }  // namespace lumora::decoder
