@@ -3,7 +3,7 @@
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "base/home_folder.h"
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 #include "playlist/module1.h"
 #include "ui/application.h"
 #include "ui/desktop.h"

@@ -227,6 +227,12 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
 }
 
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    DecodeAbandon never;
+    return loadAbandonable(path, maxWidth, maxHeight, never);
+}
+
+LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                          DecodeAbandon& abandon) const {
     if (path.empty()) {
         return {};
     }
@@ -236,14 +242,14 @@ LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHei
     if (fd.get() < 0) {
         return failure(error);
     }
-    LoadResult result = decodePictureFile(fd.get(), maxWidth, maxHeight);
+    LoadResult result = decodeOpenFile(fd.get(), maxWidth, maxHeight, abandon);
     result.stamp = stamp;
     return result;
 }
 
-LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                          DecodeAbandon& /*abandon*/) const {
-    return load(path, maxWidth, maxHeight);
+LoadResult PictureLoader::decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                         DecodeAbandon& /*abandon*/) const {
+    return decodePictureFile(fd, maxWidth, maxHeight);
 }
 
 }  // namespace lumora::system
