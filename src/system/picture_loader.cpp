@@ -179,7 +179,7 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
         return fewestBytes > 0 && (::fstat(fd, &st) != 0 || st.st_size < fewestBytes);
     };
     const bool gif = isGif(whole);
-    const bool jpeg = whole.size() >= 3 && whole[0] == 0xFF && whole[1] == 0xD8 && whole[2] == 0xFF;
+    const bool jpeg = hasJpegMagic(whole);
     if (gif || jpeg) {  // their claims can lie past the first bytes
         std::vector<unsigned char> longHead(kLongHeadBytes);
         const ssize_t read = ::pread(fd, longHead.data(), longHead.size(), 0);
