@@ -22,7 +22,7 @@
 
 #include "app/install_paths.h"
 #include "app/program.h"
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"

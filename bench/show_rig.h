@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/install_paths.h"
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 #include "folder_host.h"
 #include "slideshow/frm_main.h"
 #include "system/platform.h"

@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     bench::FirstPaint firstPaint;
     application.installEventFilter(&firstPaint);
-    return app::runProgram();
+    return app::runProgram(std::nullopt);
 }

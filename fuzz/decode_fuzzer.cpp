@@ -25,13 +25,12 @@ bool startsWith(std::span<const uint8_t> data, std::span<const uint8_t> magic) {
 }
 
 bool inFamily(std::span<const uint8_t> data) {
-    static constexpr uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
     static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
     static constexpr uint8_t kBmp[] = {'B', 'M'};
     const std::span<const uint8_t> head = data.first(std::min(data.size(), system::kSniffBytes));
     switch (LUMORA_FUZZ_FAMILY) {
         case Jpeg:
-            return startsWith(data, kJpeg);
+            return system::hasJpegMagic(data);
         case Gif:
             return startsWith(data, kGif);
         case Bmp:

@@ -52,11 +52,8 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 window_of() {  # the id of the mapped window titled exactly $1
   xdotool search --onlyvisible --name "^$1\$" | head -n1
 }
-place_of() {  # sets X, Y, WIDTH and HEIGHT to a window's place on the screen
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-}
 shoot_window() {  # $1 window id, $2 file: the window's part of the screen
-  place_of "$1"
+  eval "$(xdotool getwindowgeometry --shell "$1")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$2"
 }
 settle() { sleep 0.5; }  # lets the last paint reach the screen
@@ -64,25 +61,28 @@ settle() { sleep 0.5; }  # lets the last paint reach the screen
 build/bin/lumora >"$work/lumora.log" 2>&1 &
 lumora_pid=$!
 
-# Start screen: 100 twips smaller than the screen, so about 3 pixels in from each edge.
+# Everything below goes by the keyboard, never by places on the screen: the start screen opens
+# with Start focused, and Tab goes Start, Open Help, the seconds box and round again.
 wait_for 10 window_of "    Lumora 100 Photo Collection"
+start=$(window_of "    Lumora 100 Photo Collection")
 settle
 import -window root "$root/docs/start-screen.png"
 
-# Open Help (7320, 6720 twips; 1455 x 375) on the start screen, 50 twips in.
-xdotool mousemove $(((50 + 7320 + 727) / 15)) $(((50 + 6720 + 187) / 15)) click 1
+# Open Help: Tab to it, Space. The help window takes the keyboard.
+xdotool key Tab space
 wait_for 10 window_of "Help"
 help=$(window_of "Help")
 settle
 shoot_window "$help" "$root/docs/help.png"
-# Its Close button (9360, 9240 twips; 1335 x 375).
-place_of "$help"
-xdotool mousemove $((X + (9360 + 667) / 15)) $((Y + (9240 + 187) / 15)) click 1
+# The help window stays: its Close button cannot be reached from the keyboard (Tab goes into the
+# text), and with no window manager there is no Alt+F4; the show and the chooser come up over it.
+# Nor does anyone hand the keyboard back, so the start screen is given it by its id, with Open
+# Help still focused there.
+xdotool windowfocus --sync "$start"
 
-# Two seconds a slide from the seconds box (5880, 8520 twips; 495 x 285), then Start.
-xdotool mousemove $(((50 + 5880 + 247) / 15)) $(((50 + 8520 + 142) / 15)) click 1
-xdotool key ctrl+a type 2
-xdotool mousemove $(((50 + 7320 + 727) / 15)) $(((50 + 5280 + 187) / 15)) click 1
+# Two seconds a slide: Tab to the seconds box, 2, and Tab round to Start.
+xdotool key Tab ctrl+a type 2
+xdotool key Tab space
 wait_for 10 window_of "Slideshow Program"
 # The picture number shows from the start; F7 and F8 add the estimate and the file name, which
 # are written at the next slide.

@@ -3,14 +3,14 @@
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "base/home_folder.h"
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 #include "playlist/module1.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 
 namespace lumora::app {
 
-int runProgram() {
+int runProgram(const std::optional<std::string>& pictureFolder) {
     ui::Application::setUpForProgram();
 
     system::RealClock clock;
@@ -25,7 +25,7 @@ int runProgram() {
     });
     const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
 
-    Program program(platform, {defaultPictureFolder(), base::homeFolder(),
+    Program program(platform, {pictureFolder.value_or(defaultPictureFolder()), base::homeFolder(),
                                playlist::Module1::defaultListFilePath()});
     program.start();
     return ui::Application::run();

@@ -1,7 +1,7 @@
 // lumora-decoder: the confined process that decodes every picture the slideshow shows. The
 // program starts it with its socket as descriptor 3; it is not meant to be run by hand.
 
-#include "decoder/worker.h"
+#include "decoder/worker_main.h"
 
 int main(int argc, char** argv) {
     return lumora::decoder::runWorker(argc, argv, &lumora::system::decodePictureFile);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/unique_fd.h"
-#include "decoder/handover.h"
 #include "decoder/lockdown.h"
+#include "decoder/protocol.h"
 
 extern char** environ;
 
@@ -55,16 +55,6 @@ WorkerProcess::WorkerProcess(pid_t pid, int socket, const WorkerSettings& settin
     : pid_(pid), startedPid_(pid), socket_(socket), settings_(settings) {}
 
 WorkerProcess::~WorkerProcess() {
-    end();
-}
-
-// The worker holds nothing worth a goodbye: it is killed and reaped, never left a zombie.
-void WorkerProcess::end() {
-    if (pid_ <= 0) {
-        return;
-    }
-    ::close(socket_);
-    ::kill(pid_, SIGKILL);
     reap();
 }
 
@@ -76,9 +66,15 @@ void WorkerProcess::abandon() {
     }
 }
 
-// Waits for the ended worker outside the lock, so abandon() never waits on an exit; only the
-// reap itself, which frees the pid for reuse, happens under it. Returns the wait status.
+// The worker holds nothing worth a goodbye: it is killed and reaped, never left a zombie. It is
+// waited for outside the lock, so abandon() never waits on an exit; only the reap itself, which
+// frees the pid for reuse, happens under it.
 int WorkerProcess::reap() {
+    if (pid_ <= 0) {
+        return 0;
+    }
+    ::close(socket_);
+    ::kill(pid_, SIGKILL);
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 &&
            errno == EINTR) {
@@ -91,29 +87,23 @@ int WorkerProcess::reap() {
     return status;
 }
 
-bool WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
+WorkerFault WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
     ReplyWaiter& waiter = settings_.waiter ? *settings_.waiter : pollWaiter_;
     if (!waiter.waitReadable(socket_, settings_.deadline)) {
-        fault_ = WorkerFault::Deadline;
-        return false;
+        return WorkerFault::Deadline;
     }
     if (receiveMessage(socket_, data, size, fd)) {
-        return true;
+        return WorkerFault::None;
     }
     // The worker's end closed: learn how it ended. Its exit code tells a memory cap apart.
-    ::kill(pid_, SIGKILL);
     const int status = reap();
-    ::close(socket_);
-    const bool capped = WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit;
-    fault_ = capped ? WorkerFault::MemoryCap : WorkerFault::Died;
-    return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit ? WorkerFault::MemoryCap
+                                                                      : WorkerFault::Died;
 }
 
 system::LoadResult WorkerProcess::fail(WorkerFault fault, const std::string& why) {
-    if (fault_ == WorkerFault::None) {
-        fault_ = fault;
-    }
-    end();
+    fault_ = fault;
+    reap();
     return system::LoadResult{false, {}, why, {}};
 }
 
@@ -124,8 +114,9 @@ system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     if (!greeted_) {
         Hello hello;
         int none = -1;
-        if (!awaitReply(&hello, sizeof(hello), none)) {
-            return fail(WorkerFault::Died, "the decoder did not start");
+        if (const WorkerFault fault = awaitReply(&hello, sizeof(hello), none);
+            fault != WorkerFault::None) {
+            return fail(fault, "the decoder did not start");
         }
         if (none >= 0) {
             ::close(none);
@@ -140,10 +131,10 @@ system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     }
     Reply reply;
     int pixels = -1;
-    if (!awaitReply(&reply, sizeof(reply), pixels)) {
-        return fail(WorkerFault::Died, fault_ == WorkerFault::Deadline
-                                           ? "the decoder took too long"
-                                           : "the decoder ended while reading it");
+    if (const WorkerFault fault = awaitReply(&reply, sizeof(reply), pixels);
+        fault != WorkerFault::None) {
+        return fail(fault, fault == WorkerFault::Deadline ? "the decoder took too long"
+                                                          : "the decoder ended while reading it");
     }
     if (reply.memoryCapHit) {
         if (pixels >= 0) {

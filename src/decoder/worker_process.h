@@ -64,9 +64,12 @@ class WorkerProcess {
 
   private:
     WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings);
-    bool awaitReply(void* data, std::size_t size, int& fd);
+    // One message from the worker, or how the worker failed to send it: past the deadline, or
+    // its end closed (then it is reaped).
+    WorkerFault awaitReply(void* data, std::size_t size, int& fd);
+    // Ends the worker with its fault.
     system::LoadResult fail(WorkerFault fault, const std::string& why);
-    void end();
+    // Kills the worker and reaps it; its wait status, or 0 when it had ended already.
     int reap();
 
     std::mutex pidMutex_;  // a kill from another thread never meets a pid already reaped

@@ -24,7 +24,7 @@ std::shared_ptr<FrmMain> FrmMain::create(const system::Platform& platform, ShowH
     window->prefetcher.onFinished([weak = std::weak_ptr<FrmMain>(window)] {
         system::postToWindowThread([weak] {
             if (const std::shared_ptr<FrmMain> alive = weak.lock()) {
-                alive->slideDecoded();
+                alive->pictureArrived();
             }
         });
     });
@@ -100,7 +100,7 @@ void FrmMain::unload() {
         return;
     }
     loaded_ = false;
-    pendingSlide_.reset();
+    abandonWaiting();
     prefetcher.cancel();
     Timer1.setEnabled(false);
     skipTimer.setEnabled(false);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "base/string_list.h"
 #include "slideshow/fit.h"
@@ -87,8 +88,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void wireHandlers();
     bool refillPlaylist();
     void showPicture();
-    void finishSlide(const std::string& entry, system::LoadResult loaded);
-    void slideDecoded();
+    system::PicturePrefetcher::Request slideRequest(const std::string& entry) const;
     void prefetchNext();
     void showUnreadableNotice(const std::string& entry);
     void showFallbackDisplay();
@@ -119,8 +119,19 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     FitRule fit_;
     StatusLabel status_{lblTimer, platform_.screen};  // lblTimer's captions
     bool loaded_ = true;
-    // The entry whose decode outlasted the slide's patience: the slide finishes when it arrives.
-    std::optional<std::string> pendingSlide_;
+
+    // The slide's picture is on screen (or its notice), or the slide waits for the decode of
+    // `entry`, which outlasted its patience; the keys keep working meanwhile.
+    struct Shown {};
+    struct WaitingFor {
+        std::string entry;
+    };
+    std::variant<Shown, WaitingFor> slide_ = Shown{};
+    // The only ways in and out of waiting.
+    void startWaiting(const std::string& entry);  // the slide tick, its picture not ready
+    void pictureArrived();                        // a decode finished: the waiting slide's?
+    void finishSlide(const std::string& entry, system::LoadResult loaded);
+    void abandonWaiting();  // a skip key, Enter, Esc, the window's end
 
   public:
     // How long a slide waits on its picture before it lets the window go on and finishes when the

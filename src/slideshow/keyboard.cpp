@@ -84,6 +84,7 @@ void FrmMain::skipBackward() {
     if (position::stepBack(slideIndex)) {
         status_.write(progressCaption(slideIndex));
         startSkipTimer();
+        abandonWaiting();  // the show moved on: the next tick shows the new position
         prefetchNext();
     }
     if (flag::isSet(showFilename)) {
@@ -95,6 +96,7 @@ void FrmMain::skipForward() {
     position::step(slideIndex);  // no test against the playlist: the tick starts over past its end
     status_.write(progressCaption(slideIndex));
     startSkipTimer();
+    abandonWaiting();
     prefetchNext();
     if (flag::isSet(showFilename)) {
         showFilenameLabel();
@@ -150,6 +152,7 @@ void FrmMain::Form_BroughtBack() {
 }
 
 void FrmMain::endProgram() {
+    abandonWaiting();
     platform_.programEnd.end();
 }
 
@@ -162,6 +165,7 @@ void FrmMain::newSlideshow() {
         startLabelTimer();
         return;
     }
+    abandonWaiting();
     host_.unloadSlideshow();
     unload();
 }

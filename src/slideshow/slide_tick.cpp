@@ -56,39 +56,47 @@ bool FrmMain::refillPlaylist() {
 }
 
 // The picture comes from the decode ahead, or is decoded now; one that takes longer than the
-// slide's patience finishes the slide when it arrives (slideDecoded), the picture hidden meanwhile.
+// slide's patience finishes the slide when it arrives, the picture hidden meanwhile.
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
-    const system::Screen& screen = platform_.screen;
-    system::PicturePrefetcher::SlidePicture got =
-        prefetcher.forSlide(entry, screen.toDevicePixels(screen.widthTwips),
-                            screen.toDevicePixels(screen.heightTwips), decodePatience);
-    if (got.pending) {
-        pendingSlide_ = entry;
+    std::optional<system::LoadResult> got = prefetcher.waitFor(slideRequest(entry), decodePatience);
+    if (!got) {
+        startWaiting(entry);
         return;
     }
-    pendingSlide_.reset();
-    finishSlide(entry, std::move(got.result));
+    finishSlide(entry, std::move(*got));
 }
 
-void FrmMain::slideDecoded() {
-    if (!loaded_ || !pendingSlide_) {
+system::PicturePrefetcher::Request FrmMain::slideRequest(const std::string& entry) const {
+    const system::Screen& screen = platform_.screen;
+    return {entry, screen.toDevicePixels(screen.widthTwips),
+            screen.toDevicePixels(screen.heightTwips)};
+}
+
+void FrmMain::startWaiting(const std::string& entry) {
+    slide_ = WaitingFor{entry};
+}
+
+// Told for every decode that finished, the ones ahead included, on the window's thread.
+void FrmMain::pictureArrived() {
+    const WaitingFor* waiting = std::get_if<WaitingFor>(&slide_);
+    if (!loaded_ || !waiting) {
         return;
     }
     auto keep = shared_from_this();
-    const system::Screen& screen = platform_.screen;
-    system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(
-        *pendingSlide_, screen.toDevicePixels(screen.widthTwips),
-        screen.toDevicePixels(screen.heightTwips), std::chrono::milliseconds(0));
-    if (got.pending) {
-        return;
+    std::optional<system::LoadResult> got = prefetcher.takeIfReady(slideRequest(waiting->entry));
+    if (got) {
+        const std::string entry = waiting->entry;
+        finishSlide(entry, std::move(*got));
     }
-    const std::string entry = *pendingSlide_;
-    pendingSlide_.reset();
-    finishSlide(entry, std::move(got.result));
+}
+
+void FrmMain::abandonWaiting() {
+    slide_ = Shown{};
 }
 
 void FrmMain::finishSlide(const std::string& entry, system::LoadResult loaded) {
+    slide_ = Shown{};
     if (!loaded.ok) {
         showUnreadableNotice(entry);
     }
@@ -104,16 +112,13 @@ void FrmMain::finishSlide(const std::string& entry, system::LoadResult loaded) {
 }
 
 // The next tick shows slideIndex, or starts over from the first entry past the end.
-// A skip key moves the show on: a slide still waiting for its picture no longer does.
 void FrmMain::prefetchNext() {
-    pendingSlide_.reset();
     if (!loaded_) {
         return;
     }
-    const system::Screen& screen = platform_.screen;
-    prefetcher.prefetch(files.entry(position::nextToShow(slideIndex, files.count())),
-                        screen.toDevicePixels(screen.widthTwips),
-                        screen.toDevicePixels(screen.heightTwips));
+    const system::PicturePrefetcher::Request next =
+        slideRequest(files.entry(position::nextToShow(slideIndex, files.count())));
+    prefetcher.prefetch(next.path, next.maxWidth, next.maxHeight);
 }
 
 void FrmMain::showUnreadableNotice(const std::string& entry) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "system/picture_format.h"
+
 namespace lumora::system {
 namespace {
 
@@ -131,7 +133,7 @@ int64_t minimumBmpBytes(std::span<const unsigned char> h) {
 // the first scan. Other frame types make no claim here (arithmetic coding can code a block in
 // less than a bit; baseline frames are decoded reduced without whole-frame buffers).
 int64_t minimumJpegBytes(std::span<const unsigned char> h) {
-    if (h.size() < 4 || h[0] != 0xFF || h[1] != 0xD8) {
+    if (h.size() < 4 || !hasJpegMagic(h)) {
         return 0;
     }
     std::size_t at = 2;

@@ -15,10 +15,16 @@ bool startsWith(std::span<const unsigned char> head, std::string_view magic, std
 
 }  // namespace
 
+bool hasJpegMagic(std::span<const unsigned char> head) {
+    return startsWith(head, "\xFF\xD8\xFF");
+}
+
 bool hasQtMagic(std::span<const unsigned char> head) {
     using namespace std::string_view_literals;
+    if (hasJpegMagic(head)) {
+        return true;
+    }
     static constexpr std::array kMagics{
-        "\xFF\xD8\xFF"sv,       // JPEG
         "\x89PNG\r\n\x1A\n"sv,  // PNG
         "GIF87a"sv,
         "GIF89a"sv,  // GIF

@@ -167,7 +167,7 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
         return fewestBytes > 0 && (::fstat(fd, &st) != 0 || st.st_size < fewestBytes);
     };
     const bool gif = isGif(whole);
-    const bool jpeg = whole.size() >= 3 && whole[0] == 0xFF && whole[1] == 0xD8 && whole[2] == 0xFF;
+    const bool jpeg = hasJpegMagic(whole);
     if (gif || jpeg) {  // their claims can lie past the first bytes
         std::vector<unsigned char> longHead(kLongHeadBytes);
         const ssize_t read = ::pread(fd, longHead.data(), longHead.size(), 0);
@@ -213,6 +213,12 @@ LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
 }
 
 LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+    DecodeAbandon never;
+    return loadAbandonable(path, maxWidth, maxHeight, never);
+}
+
+LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                          DecodeAbandon& abandon) const {
     if (path.empty()) {
         return {};
     }
@@ -220,14 +226,14 @@ LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHei
     if (!opened.ok()) {
         return failure(opened.error());
     }
-    LoadResult result = decodePictureFile(opened.value().fd.get(), maxWidth, maxHeight);
+    LoadResult result = decodeOpenFile(opened.value().fd.get(), maxWidth, maxHeight, abandon);
     result.stamp = opened.value().stamp;
     return result;
 }
 
-LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                          DecodeAbandon& /*abandon*/) const {
-    return load(path, maxWidth, maxHeight);
+LoadResult PictureLoader::decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                         DecodeAbandon& /*abandon*/) const {
+    return decodePictureFile(fd, maxWidth, maxHeight);
 }
 
 }  // namespace lumora::system

@@ -81,13 +81,19 @@ class PictureLoader {
     virtual void prepare() {}
     // `maxWidth` and `maxHeight` (pixels; 0 for no limit) bound the decoded size: a larger
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
-    // from any thread.
-    virtual LoadResult load(const std::string& path, int maxWidth = 0, int maxHeight = 0) const;
+    // from any thread. The file is always opened here (openPictureFile), whatever decodes it.
+    LoadResult load(const std::string& path, int maxWidth = 0, int maxHeight = 0) const;
     // The same, for a decode that another thread may give up through `abandon`: it then comes
-    // back at once, as a failure nobody reads. An in-process decode cannot be cut short; it runs
-    // to its end, which the size limits bound.
-    virtual LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                       DecodeAbandon& abandon) const;
+    // back at once, as a failure nobody reads.
+    LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                               DecodeAbandon& abandon) const;
+
+  protected:
+    // Decodes the open regular file `fd`; the stamp is filled in by the caller. In process by
+    // default (decodePictureFile), which cannot be cut short: it runs to its end, which the size
+    // limits bound.
+    virtual LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                      DecodeAbandon& abandon) const;
 };
 
 }  // namespace lumora::system

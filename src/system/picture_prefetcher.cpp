@@ -3,11 +3,11 @@
 namespace lumora::system {
 
 PicturePrefetcher::~PicturePrefetcher() {
+    std::optional<LoadResult> dropped;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        queued_.reset();
-        abandonWorkingLocked();
+        dropped = dropJobLocked();
     }
     changed_.notify_all();
     if (worker_.joinable()) {
@@ -24,21 +24,13 @@ void PicturePrefetcher::setEnabled(bool enabled) {
 
 void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxHeight) {
     Request request{path, maxWidth, maxHeight};
-    LoadResult dropped;  // freed outside the lock
+    std::optional<LoadResult> dropped;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
-        if (!path.empty() && enabled_ && (heldFor_ == request || underWayLocked(request))) {
-            target_ = std::move(request);
-            return;
+        if (!path.empty() && enabled_ && job_ && job_->request == request) {
+            return;  // held or under way already
         }
-        if (heldFor_) {
-            dropped = std::move(held_);
-            held_ = {};
-            heldFor_.reset();
-        }
-        queued_.reset();
-        target_.reset();
-        abandonWorkingLocked();
+        dropped = dropJobLocked();
         if (!path.empty() && enabled_) {
             queueLocked(std::move(request), false);
         }
@@ -47,31 +39,35 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
 }
 
 void PicturePrefetcher::queueLocked(Request request, bool forSlide) {
-    target_ = request;
-    queued_ = std::move(request);
-    queuedForSlide_ = forSlide;
+    job_ = Job{std::move(request), ++jobsQueued_, Job::Stage::Queued, forSlide, {}};
     if (!worker_.joinable()) {
         worker_ = std::thread([this] { run(); });
     }
 }
 
 bool PicturePrefetcher::underWayLocked(const Request& request) const {
-    return (working_ == request && !workingAbandoned_) || queued_ == request;
+    return job_ && job_->request == request && job_->stage != Job::Stage::Held;
 }
 
-// Called with the lock held: a loader cuts its decode short at once, without waiting on it.
-void PicturePrefetcher::abandonWorkingLocked() {
-    if (workingAbandon_ && !workingAbandoned_) {
-        workingAbandoned_ = true;
-        workingAbandon_->abandon();
+bool PicturePrefetcher::heldLocked(const Request& request) const {
+    return job_ && job_->request == request && job_->stage == Job::Stage::Held;
+}
+
+// Called with the lock held. A decode under way is cut short at once, without waiting on it;
+// a held result is handed back to be freed outside the lock.
+std::optional<LoadResult> PicturePrefetcher::dropJobLocked() {
+    if (!job_) {
+        return std::nullopt;
     }
-}
-
-LoadResult PicturePrefetcher::takeHeldLocked() {
-    LoadResult taken = std::move(held_);
-    held_ = {};
-    heldFor_.reset();
-    return taken;
+    if (job_->stage == Job::Stage::Decoding && decoding_) {
+        decoding_->abandon();
+    }
+    std::optional<LoadResult> held;
+    if (job_->stage == Job::Stage::Held) {
+        held = std::move(job_->result);
+    }
+    job_.reset();
+    return held;
 }
 
 void PicturePrefetcher::onFinished(std::function<void()> callback) {
@@ -79,77 +75,67 @@ void PicturePrefetcher::onFinished(std::function<void()> callback) {
     finished_ = std::move(callback);
 }
 
-PicturePrefetcher::SlidePicture PicturePrefetcher::forSlide(const std::string& path, int maxWidth,
-                                                            int maxHeight,
-                                                            std::chrono::milliseconds patience) {
-    const Request request{path, maxWidth, maxHeight};
+std::optional<LoadResult> PicturePrefetcher::waitFor(const Request& request,
+                                                     std::chrono::milliseconds patience) {
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (heldFor_ != request && !underWayLocked(request)) {
-            LoadResult dropped = takeHeldLocked();  // another picture's: freed outside the lock
-            queued_.reset();
-            abandonWorkingLocked();
+        if (!heldLocked(request) && !underWayLocked(request)) {
+            std::optional<LoadResult> dropped = dropJobLocked();  // another picture's
             queueLocked(request, true);
             lock.unlock();
             changed_.notify_all();
-            dropped = {};
+            dropped.reset();
             lock.lock();
-        } else {
-            target_ = request;
         }
         const bool done = changed_.wait_for(lock, patience,
                                             [&] { return stopping_ || !underWayLocked(request); });
-        if (!done) {
-            return {true, {}};
+        if (!done || !heldLocked(request)) {
+            return std::nullopt;  // still decoding, or stopping: nobody will ask again
         }
-        if (heldFor_ != request) {
-            return {true, {}};  // stopping: nobody will ask again
-        }
-        const bool readAtTick = heldForSlide_;
-        SlidePicture got{false, takeHeldLocked()};
+        Job job = std::move(*job_);
+        job_.reset();
         lock.unlock();
-        if (readAtTick) {
-            return got;
+        if (job.forSlide) {
+            return std::move(job.result);
         }
-        const std::optional<FileStamp> now = FileStamp::of(path);
-        if (now && *now == got.result.stamp && got.result.stamp != FileStamp{}) {
-            return got;
+        const std::optional<FileStamp> now = FileStamp::of(request.path);
+        if (now && *now == job.result.stamp && job.result.stamp != FileStamp{}) {
+            return std::move(job.result);
         }
-        got = {};  // replaced or rewritten since it was decoded ahead: decode it again now
+        job = {};  // replaced or rewritten since it was decoded ahead: decode it again now
         lock.lock();
     }
 }
 
 void PicturePrefetcher::waitIdle() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !queued_ && !working_; });
+    changed_.wait(lock, [&] { return !busy_ && !(job_ && job_->stage == Job::Stage::Queued); });
 }
 
 void PicturePrefetcher::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || queued_; });
+        changed_.wait(lock,
+                      [&] { return stopping_ || (job_ && job_->stage == Job::Stage::Queued); });
         if (stopping_) {
             return;
         }
-        working_ = std::move(queued_);
-        workingForSlide_ = queuedForSlide_;
-        queued_.reset();
+        job_->stage = Job::Stage::Decoding;
+        const Request request = job_->request;
+        const uint64_t number = job_->number;
         DecodeAbandon abandon;
-        workingAbandon_ = &abandon;
-        workingAbandoned_ = false;
-        const Request request = *working_;
+        decoding_ = &abandon;
+        busy_ = true;
         lock.unlock();
         LoadResult result =
             loader_.loadAbandonable(request.path, request.maxWidth, request.maxHeight, abandon);
         lock.lock();
-        workingAbandon_ = nullptr;
-        // Kept only when it is still the picture wanted next.
-        const bool kept = target_ == working_ && !stopping_ && !workingAbandoned_;
+        decoding_ = nullptr;
+        // Kept only when its job is still the picture wanted next (a dropped job is gone).
+        const bool kept = !stopping_ && job_ && job_->number == number;
         if (kept) {
-            heldFor_ = std::move(working_);
-            heldForSlide_ = workingForSlide_;
-            held_ = std::move(result);
+            job_->stage = Job::Stage::Held;
+            job_->result = std::move(result);
         } else {
             lock.unlock();
             result = {};  // freed outside the lock
@@ -161,7 +147,7 @@ void PicturePrefetcher::run() {
             finished();
             lock.lock();
         }
-        working_.reset();
+        busy_ = false;
         changed_.notify_all();
     }
 }

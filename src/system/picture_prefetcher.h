@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,14 @@ namespace lumora::system {
 
 class PicturePrefetcher {
   public:
+    // A picture at the bounds it is decoded to (pixels).
+    struct Request {
+        std::string path;
+        int maxWidth = 0;
+        int maxHeight = 0;
+        bool operator==(const Request&) const = default;
+    };
+
     explicit PicturePrefetcher(const PictureLoader& loader) : loader_(loader) {}
     ~PicturePrefetcher();
     PicturePrefetcher(const PicturePrefetcher&) = delete;
@@ -36,14 +45,14 @@ class PicturePrefetcher {
     void cancel() { prefetch({}, 0, 0); }
 
     // The slide's own picture: the one decoded ahead while its file is unchanged, else decoded
-    // now (whether or not decoding ahead is enabled). Waits at most `patience`; a decode still
-    // under way then comes back pending, and the finished callback tells when to ask again.
-    struct SlidePicture {
-        bool pending = false;
-        LoadResult result;
-    };
-    SlidePicture forSlide(const std::string& path, int maxWidth, int maxHeight,
-                          std::chrono::milliseconds patience);
+    // now (whether or not decoding ahead is enabled). Waits at most `patience`; nothing while the
+    // decode is still under way, and the finished callback tells when to take it.
+    std::optional<LoadResult> waitFor(const Request& request, std::chrono::milliseconds patience);
+    // The same without waiting: the slide's picture if its decode has finished. A request that
+    // is neither held nor under way (dropped meanwhile) is decoded again.
+    std::optional<LoadResult> takeIfReady(const Request& request) {
+        return waitFor(request, std::chrono::milliseconds(0));
+    }
     // Called on the worker thread each time a decode has finished and is held.
     void onFinished(std::function<void()> callback);
 
@@ -53,33 +62,31 @@ class PicturePrefetcher {
     void setEnabled(bool enabled);
 
   private:
-    struct Request {
-        std::string path;
-        int maxWidth = 0;
-        int maxHeight = 0;
-        bool operator==(const Request&) const = default;
+    // The picture wanted next, from its request to its decoded result.
+    struct Job {
+        enum class Stage { Queued, Decoding, Held };
+        Request request;
+        uint64_t number = 0;  // tells a decode's job from a later one for the same request
+        Stage stage = Stage::Queued;
+        // Asked for by the slide itself: read at its tick, so used without a look at its stamp.
+        bool forSlide = false;
+        LoadResult result;  // when held
     };
     void run();
     void queueLocked(Request request, bool forSlide);
-    LoadResult takeHeldLocked();
+    std::optional<LoadResult> dropJobLocked();
     bool underWayLocked(const Request& request) const;
-    void abandonWorkingLocked();
+    bool heldLocked(const Request& request) const;
 
     const PictureLoader& loader_;
     bool enabled_ = true;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Request> target_;  // the latest request, until dropped or taken
-    std::optional<Request> queued_;
-    std::optional<Request> working_;
-    DecodeAbandon* workingAbandon_ = nullptr;  // the worker's, while it decodes
-    bool workingAbandoned_ = false;
-    std::optional<Request> heldFor_;
-    LoadResult held_;
-    // Asked for by the slide itself: read at its tick, so used without a look at its stamp.
-    bool queuedForSlide_ = false;
-    bool workingForSlide_ = false;
-    bool heldForSlide_ = false;
+    std::optional<Job> job_;
+    uint64_t jobsQueued_ = 0;
+    // The decode on the worker thread while its job is decoding: abandoned when the job goes.
+    DecodeAbandon* decoding_ = nullptr;
+    bool busy_ = false;  // from taking a job until its result is held and told, or dropped
     std::function<void()> finished_;
     bool stopping_ = false;
     std::thread worker_;  // started with the first request

@@ -4,8 +4,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,6 +12,7 @@
 #include "ui/image_widget.h"
 
 namespace lumora::ui {
+namespace {
 
 // Liberation Sans stands in for the classic dialog font: the desktop's usual sans-serif is too
 // wide for captions laid out at fixed positions.
@@ -25,6 +24,8 @@ QFont toQFont(const Font& font) {
     f.setBold(font.bold);
     return f;
 }
+
+}  // namespace
 
 Control::Control(Container& parent, QWidget* widget) : parent_(parent), widget_(widget) {
     widget_->setParent(parent.host());
@@ -221,38 +222,6 @@ bool TextBox::wraps() const {
 }
 
 // Image ---------------------------------------------------------------------------------------
-
-void ImageWidget::paintEvent(QPaintEvent*) {
-    if (image.isNull()) {
-        return;
-    }
-    QPainter painter(this);
-    const QRectF target = stretch ? QRectF(rect()) : QRectF(QPointF(0, 0), naturalSize);
-    // A picture decoded at the size it is shown can still miss the control's size by the rounding
-    // of twips to whole logical pixels (half a logical pixel) and of its own decoded size (one
-    // device pixel): scaling it by that little would only blur it, so it is drawn pixel for pixel.
-    const double ratio = devicePixelRatioF();
-    const QSizeF devicePixels = target.size() * ratio;
-    const double slack = ratio / 2 + 1;
-    if (std::abs(devicePixels.width() - image.width()) < slack &&
-        std::abs(devicePixels.height() - image.height()) < slack) {
-        QImage exact = image;
-        exact.setDevicePixelRatio(ratio);
-        painter.drawImage(target.topLeft(), exact);
-        return;
-    }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
-}
-
-void ImageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    auto handler = clickHandler;
-    if (handler && event->button() == Qt::LeftButton) {
-        handler();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
 
 Image::Image(Container& parent) : Control(parent, new ImageWidget(nullptr)) {
     widget_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/worker.h"
+#include "decoder/worker_main.h"
 
 using namespace lumora;
 

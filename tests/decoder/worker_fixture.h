@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <ostream>
 
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 #include "test_deadline.h"
 
 using namespace lumora;

@@ -138,24 +138,27 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
         const char* content;
         decoder::WorkerFault fault;
         bool passDeadline;
+        bool greetedFirst = true;  // else the deadline passes while the greeting is awaited
     };
+    const std::string warm = tree.file("warm.bmp", crafted::encoded(crafted::twoTone(4, 4), "BMP"));
     for (const Case& c : {Case{"CRASH", decoder::WorkerFault::Died, false},
                           Case{"HANG", decoder::WorkerFault::Deadline, true},
+                          Case{"HANG", decoder::WorkerFault::Deadline, true, false},
                           Case{"ALLOC", decoder::WorkerFault::MemoryCap, false}}) {
+        const std::string label = c.content + std::string(c.greetedFirst ? "" : ", ungreeted");
         auto worker = startWorker();
-        ASSERT_TRUE(
-            decode(*worker, tree.file("warm.bmp", crafted::encoded(crafted::twoTone(4, 4), "BMP")))
-                .ok);
+        if (c.greetedFirst) {
+            ASSERT_TRUE(decode(*worker, warm).ok);
+        }
         const pid_t pid = worker->pid();
         if (c.passDeadline) {
             deadline.passDeadline();
         }
         const system::LoadResult result = decode(*worker, tree.file("bad.jpg", c.content));
-        EXPECT_FALSE(result.ok) << c.content;
-        EXPECT_EQ(worker->fault(), c.fault) << c.content;
-        EXPECT_TRUE(testing_support::processGone(pid)) << c.content;
-        EXPECT_FALSE(decode(*worker, tree.path("warm.bmp")).ok)
-            << "an ended worker decodes no more";
+        EXPECT_FALSE(result.ok) << label;
+        EXPECT_EQ(worker->fault(), c.fault) << label;
+        EXPECT_TRUE(testing_support::processGone(pid)) << label;
+        EXPECT_FALSE(decode(*worker, warm).ok) << "an ended worker decodes no more";
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(WorkerSlideTickTest, FaultyDecodeGivesTheNoticeAndTheNextTickWorks) {
             const std::vector<pid_t> workers = loader.idleWorkers();
             ASSERT_EQ(workers.size(), 1u) << label;
             if (bad == 1) {
-                after(1000);
+                afterSlide(1000);
                 ASSERT_EQ(shownWidth(), widthOf(0)) << label;
             }
             if (c.hangs) {
@@ -83,7 +83,7 @@ TEST_F(WorkerSlideTickTest, FaultyDecodeGivesTheNoticeAndTheNextTickWorks) {
             if (bad == 1) {
                 window->prefetcher.waitIdle();  // the fault happens here, ahead of the tick
             }
-            after(1000);
+            afterSlide(1000);  // at position 0 the fault happens here, however long it takes
             EXPECT_EQ(window->lblTimer.caption(), badPath + " was unreadable!") << label;
             EXPECT_TRUE(window->lblTimer.visible()) << label;
             EXPECT_TRUE(window->imgPictures.picture().empty()) << label;

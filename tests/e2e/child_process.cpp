@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <chrono>
+
+#include "poll_until.h"
 
 namespace e2e {
 
@@ -71,9 +73,8 @@ void ChildProcess::stop() {
     if (group_ != 0) {
         // Services started by the bus leave their parents: give them a moment to go, then
         // kill what remains of the group.
-        for (int i = 0; i < 20 && ::kill(static_cast<pid_t>(-group_), 0) == 0; ++i) {
-            QThread::msleep(50);
-        }
+        pollUntil([this] { return ::kill(static_cast<pid_t>(-group_), 0) != 0; },
+                  std::chrono::seconds(1), std::chrono::milliseconds(50));
         ::kill(static_cast<pid_t>(-group_), SIGKILL);
         group_ = 0;
     }

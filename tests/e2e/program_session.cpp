@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 #include <iostream>
 
+#include "poll_until.h"
 #include "screen_capture.h"
 
 namespace e2e {
@@ -76,12 +76,12 @@ void ProgramSession::launch() {
     launch(*collection_);
 }
 
-void ProgramSession::launch(const PictureCollection& from) {
+void ProgramSession::launch(const PictureCollection& from, const QStringList& arguments) {
     QProcessEnvironment env = server_->clientEnvironment();
     env.insert("HOME", home_->path());
     env.insert("XDG_CACHE_HOME", home_->path() + "/cache");
     env.insert("XDG_RUNTIME_DIR", home_->path());
-    program_ = std::make_unique<ChildProcess>(from.programPath(), QStringList{}, env);
+    program_ = std::make_unique<ChildProcess>(from.programPath(), arguments, env);
     ASSERT_TRUE(program_->started()) << "cannot start " << from.programPath().toStdString();
 }
 
@@ -98,32 +98,23 @@ std::optional<QImage> ProgramSession::waitFor(const QString& what, const ScreenC
                                               std::chrono::milliseconds limit) {
     QElapsedTimer clock;
     clock.start();
-    QImage shot;
-    do {
-        shot = screenshot();
-        if (!shot.isNull() && condition(shot)) {
-            return shot;
-        }
-        QThread::msleep(kPollPause.count());
-    } while (clock.elapsed() < limit.count() && program_ && program_->running());
+    const ScreenPoll poll = pollScreenUntil([this] { return screenshot(); }, condition,
+                                            program_.get(), limit, kPollPause);
+    if (poll.held) {
+        return poll.last;
+    }
     const char* why = program_ && !program_->running() ? "the program has ended" : "timed out";
     ADD_FAILURE() << why << " after " << clock.elapsed() << " ms waiting for " << what.toStdString()
-                  << "; last screen: " << keepScreen(shot, what).toStdString();
+                  << "; last screen: " << keepScreen(poll.last, what).toStdString();
     return std::nullopt;
 }
 
 bool ProgramSession::waitUntil(const QString& what, const std::function<bool()>& condition,
                                std::chrono::milliseconds limit) {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        if (condition()) {
-            return true;
-        }
-        QThread::msleep(kPollPause.count());
-    } while (clock.elapsed() < limit.count());
-    ADD_FAILURE() << "timed out after " << clock.elapsed() << " ms waiting for "
-                  << what.toStdString()
+    if (pollUntil(condition, limit, kPollPause)) {
+        return true;
+    }
+    ADD_FAILURE() << "timed out after " << limit.count() << " ms waiting for " << what.toStdString()
                   << "; last screen: " << keepScreen(screenshot(), what).toStdString();
     return false;
 }
@@ -131,16 +122,18 @@ bool ProgramSession::waitUntil(const QString& what, const std::function<bool()>&
 bool ProgramSession::holdsFor(std::chrono::milliseconds period, const ScreenCondition& condition) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < period.count()) {
-        const QImage shot = screenshot();
-        if (shot.isNull() || !condition(shot)) {
-            ADD_FAILURE() << "stopped holding after " << clock.elapsed()
-                          << " ms; screen: " << keepScreen(shot, "hold").toStdString();
-            return false;
-        }
-        QThread::msleep(kPollPause.count());
+    QImage shot;
+    const bool stopped = pollUntil(
+        [&] {
+            shot = screenshot();
+            return shot.isNull() || !condition(shot);
+        },
+        period, kPollPause);
+    if (stopped) {
+        ADD_FAILURE() << "stopped holding after " << clock.elapsed()
+                      << " ms; screen: " << keepScreen(shot, "hold").toStdString();
     }
-    return true;
+    return !stopped;
 }
 
 void ProgramSession::expectEndsWithinASecond() {

@@ -36,9 +36,9 @@ class ProgramSession : public ::testing::Test {
     void TearDown() override;
 
     // Starts the installed copy of the program on the X server: the suite's collection, or
-    // another one.
+    // another one, with the command line's arguments if any.
     void launch();
-    void launch(const PictureCollection& from);
+    void launch(const PictureCollection& from, const QStringList& arguments = {});
     ChildProcess& program() { return *program_; }
     const DesktopInput& input() const { return *input_; }
     const PictureCollection& collection() const { return *collection_; }

@@ -2,6 +2,7 @@
 // checked on screenshots and on disk.
 
 #include <QColor>
+#include <QProcess>
 #include <cmath>
 #include <functional>
 
@@ -54,9 +55,10 @@ class Slideshow : public ProgramSession {
     }
 
     // Waits for the start screen, types 1 into the seconds box and presses Start; the show is
-    // of the suite's collection unless another is given.
-    void startOneSecondShow(const PictureCollection* from = nullptr) {
-        ASSERT_NO_FATAL_FAILURE(from ? launch(*from) : launch());
+    // of the suite's collection unless another is given, or a folder on the command line.
+    void startOneSecondShow(const PictureCollection* from = nullptr,
+                            const QStringList& arguments = {}) {
+        ASSERT_NO_FATAL_FAILURE(launch(from ? *from : collection(), arguments));
         ASSERT_TRUE(
             waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
         const QPoint box = onStartScreen(kSecondsBox);
@@ -275,6 +277,58 @@ TEST_F(Slideshow, EscEndsTheShow) {
     ASSERT_TRUE(waitFor("the first picture", shows(P::kFitsAsIs), 5s));
     ASSERT_TRUE(input().key("Escape"));
     expectEndsWithinASecond();
+}
+
+// "lumora FOLDER": the same start screen, then a show of that folder instead of the collection.
+TEST_F(Slideshow, FolderOnTheCommandLineIsShownAndWrittenToTheListFile) {
+    const QString folder = collection().folder() + "/b";
+    ASSERT_NO_FATAL_FAILURE(startOneSecondShow(nullptr, {folder}));
+    bool otherFolderShown = false;
+    const auto first = waitFor(
+        "the first picture of the folder on the command line",
+        [&](const QImage& s) {
+            const int shown = shownPicture(s);
+            otherFolderShown = otherFolderShown || (shown >= 0 && shown < P::kTooTall);
+            return shown == P::kTooTall;  // b's first
+        },
+        5s);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(otherFolderShown);
+    expectPlaced(*first, P::kTooTall);
+    EXPECT_EQ(listFile(), listOf(folder));
+    ASSERT_TRUE(input().key("Escape"));
+    expectEndsWithinASecond();
+}
+
+// The command line is answered before any display is opened: run without one, the real binary
+// prints and ends with its status, where opening a window would have aborted.
+TEST_F(Slideshow, CommandLineIsAnsweredWithoutADisplay) {
+    const QString missing = collection().folder() + "/missing";
+    struct Case {
+        QStringList args;
+        int status;
+        std::string out;  // its start
+        QString err;
+    };
+    const Case cases[] = {
+        {{missing}, 2, "", "lumora: " + missing + ": no such file or folder\n"},
+        {{"a", "b"}, 2, "", "lumora: one folder or picture at most, not 2 (a, b, ...)\n"},
+        {{"--version"}, 0, "lumora ", ""},  // the version itself: the package test
+        {{"--help"}, 0, "Usage: lumora [options] [FOLDER|PICTURE]\n", ""},
+    };
+    for (const Case& c : cases) {
+        QProcess run;
+        QProcessEnvironment bare;  // no DISPLAY, no WAYLAND_DISPLAY (an empty one is inherited)
+        bare.insert("LC_ALL", "C");
+        run.setProcessEnvironment(bare);
+        run.start(collection().programPath(), c.args);
+        ASSERT_TRUE(run.waitForFinished(10000)) << c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), c.status) << c.args.join(' ').toStdString();
+        const std::string out = run.readAllStandardOutput().toStdString();
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out);
+        EXPECT_EQ(QString::fromUtf8(run.readAllStandardError()), c.err);
+    }
 }
 
 TEST_F(Slideshow, EnterOpensTheChooserAndOkShowsTheChosenFolder) {

@@ -89,7 +89,7 @@ class ScaledSlideshow : public SlideshowTest {
         picture.save(QString::fromStdString(tree.path("pictures/picture.bmp")));
         slideshow::FrmMain& show = open();
         show.showProgress = slideshow::FrmMain::kFalse;
-        after(7000);
+        afterSlide(7000);
         const QPixmap grabbed = ui::widgetOf(show.form)->grab();
         EXPECT_DOUBLE_EQ(grabbed.devicePixelRatio(), 2.0);
         return grabbed.toImage().convertToFormat(QImage::Format_RGB32);

@@ -72,6 +72,18 @@ strays=$(cd "$root" && find . \( -path ./usr/include -o -name '*.a' -o -name '*.
 [ -z "$strays" ] || fail "development files in the package: $strays"
 
 desktop-file-validate "$usr/share/applications/lumora.desktop" || fail "desktop-file-validate"
+# File managers offer "Open With" for what the entry declares; installing makes no default.
+entry="$usr/share/applications/lumora.desktop"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = "lumora %f" ] || fail "Exec is '$(sed -n 's/^Exec=//p' "$entry")'"
+[ "$(sed -n 's/^MimeType=//p' "$entry")" = \
+  "inode/directory;image/jpeg;image/gif;image/bmp;image/tiff;image/x-tga;" ] ||
+  fail "MimeType is '$(sed -n 's/^MimeType=//p' "$entry")'"
+defaults=$(cd "$root" && find . -name 'mimeapps.list' -o -name 'defaults.list' -o -name '*.xml' -path '*/mime/*')
+[ -z "$defaults" ] || fail "the package sets default handlers: $defaults"
+for type in $(sed -n 's/^MimeType=//p' "$entry" | tr ';' ' '); do
+  grep -q "<mediatype>$type</mediatype>" "$usr/share/metainfo/io.github.lumora.Lumora.metainfo.xml" ||
+    fail "metainfo does not provide $type"
+done
 # validate-tree also checks that the metainfo's launchable desktop entry is in the package.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 grep -q '<launchable type="desktop-id">lumora.desktop</launchable>' \
@@ -110,6 +122,10 @@ if [ -s "$work/run.err" ]; then
   grep -Eiq 'error|fatal|cannot|could not|failed|abort|sanitizer|qt\.qpa' "$work/run.err" &&
     fail "the packaged lumora reported an error"
 fi
+
+# The packaged program answers --version with the package's version, without a display.
+answer=$(env -i "$usr/bin/lumora" --version 2>&1) || fail "lumora --version ended with status $?"
+[ "$answer" = "lumora $version" ] || fail "lumora --version said '$answer'"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed check(s)" >&2

@@ -76,19 +76,28 @@ TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
     EXPECT_EQ(entries(), Names{"kept"});
 }
 
+// A folder of the list file removed, or replaced by a plain file, once the walk has listed it.
 TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
-    tree.file("P/a.jpg");
-    tree.file("P/B/b.jpg");
-    tree.file("P/C/c.jpg");
-    list.onChanged = [&] {
-        if (list.path() == start) {
-            testing_support::TempTree::removeAll(tree.path("P/B"));
-        }
-    };
-    const base::Result<> result = scan();
-    EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.error().find(at("B")), std::string::npos) << result.error();
-    EXPECT_EQ(entries(), Names{at("a.jpg")});
+    for (const bool plainFileInItsPlace : {false, true}) {
+        const std::string top = plainFileInItsPlace ? "Q" : "P";
+        start = tree.path(top);
+        files = base::StringList();
+        tree.file(top + "/a.jpg");
+        tree.file(top + "/B/b.jpg");
+        tree.file(top + "/C/c.jpg");
+        list.onChanged = [&] {
+            if (list.path() == start) {
+                testing_support::TempTree::removeAll(at("B"));
+                if (plainFileInItsPlace) {
+                    tree.file(top + "/B");
+                }
+            }
+        };
+        const base::Result<> result = scan();
+        EXPECT_FALSE(result.ok()) << at("B");
+        EXPECT_NE(result.error().find(at("B")), std::string::npos) << result.error();
+        EXPECT_EQ(entries(), Names{at("a.jpg")}) << at("B");
+    }
 }
 
 TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <tuple>
 
 #include "slideshow_fixture.h"
 #include "system/keys.h"
@@ -148,12 +150,20 @@ TEST_F(Keys, TogglesForTheThreeCaptions) {
 
 TEST_F(Keys, F12HidesOffScreenAndRestores) {
     auto& w = open();
+    // Moved from under the pointer, the show can lose the keyboard to what is there instead.
+    QWidget underThePointer;
+    underThePointer.show();
+    underThePointer.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &underThePointer);
     w.Form_KeyDown(key::F12, 0);
     EXPECT_FLOAT_EQ(w.form.left(), -3000);
     EXPECT_FLOAT_EQ(w.form.top(), -3000);
     EXPECT_FLOAT_EQ(w.form.width(), 100);
     EXPECT_FLOAT_EQ(w.form.height(), 100);
     EXPECT_FALSE(w.Timer1.enabled());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), ui::widgetOf(w.form)) << "so that F12 reaches it";
     w.Form_KeyDown(key::F12, 0);
     EXPECT_FLOAT_EQ(w.form.left(), 0);
     EXPECT_FLOAT_EQ(w.form.width(), kScreenW);
@@ -200,6 +210,21 @@ TEST_F(Keys, EnterShowsPointerAndChooserAndUnloads) {
     EXPECT_FALSE(w.form.visible());
     after(7000);
     EXPECT_EQ(host.folderReads, 0);
+
+    // Keys still on their way to the unloaded show change nothing.
+    const auto state = [&] {
+        return std::tuple(w.Timer1.interval(), w.Timer1.enabled(), w.paused, w.slideIndex,
+                          w.showProgress, w.showFilename, w.lblTimer.caption(),
+                          w.lblDuration.visible(), w.form.width(), host.chooserShown, host.unloads,
+                          env.pointer.value());
+    };
+    const auto before = state();
+    for (const int code : {key::Up, key::Down, key::Space, key::Left, key::Right, key::F6, key::F7,
+                           key::F8, key::F12, key::Enter, key::Escape}) {
+        w.Form_KeyDown(code, 0);
+    }
+    EXPECT_EQ(state(), before);
+    EXPECT_FALSE(env.programEnd.ended());
 }
 
 // With no chooser to show, letting go of the window would leave a process with nothing on screen.

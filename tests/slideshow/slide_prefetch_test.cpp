@@ -177,34 +177,45 @@ TEST_F(SlidePrefetchTest, UnreadablePictureGivesItsNoticeAtItsOwnTick) {
 }
 
 // A picture that takes longer than the slide's patience does not hold up the window: the slide
-// finishes when it arrives. A skip key meanwhile moves the show on without it.
+// finishes when it arrives. A skip key meanwhile moves the show on without it; Esc ends the show
+// without it (the picture never appears while the program closes).
 TEST_F(SlidePrefetchTest, SlowPictureIsShownWhenItArrivesUnlessASkipKeyMovedOn) {
-    for (bool skipped : {false, true}) {
-        fourPictures(skipped ? "skipped" : "waited");
+    struct Case {
+        const char* name;
+        int key;  // pressed while the slide waits; 0 for none
+    };
+    for (const Case& c : {Case{"waited", 0}, Case{"skipped", system::key::Right},
+                          Case{"ended", system::key::Escape}}) {
+        fourPictures(c.name);
         openRecorded();
         window->decodePatience = std::chrono::milliseconds(0);
         loader.hold();
         after(1000);
-        EXPECT_FALSE(window->imgPictures.visible()) << skipped;
-        EXPECT_EQ(window->slideIndex, 0) << skipped;
-        EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1") << skipped;
-        if (skipped) {
-            window->Form_KeyDown(system::key::Right, 0);
+        EXPECT_FALSE(window->imgPictures.visible()) << c.name;
+        EXPECT_EQ(window->slideIndex, 0) << c.name;
+        EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1") << c.name;
+        if (c.key != 0) {
+            window->Form_KeyDown(c.key, 0);
         }
         loader.release();
         window->prefetcher.waitIdle();
         system::runPendingEvents();
-        if (skipped) {
+        if (c.key == system::key::Right) {
             EXPECT_TRUE(window->imgPictures.picture().empty());
             EXPECT_EQ(window->slideIndex, 1);
             nextTick();
             EXPECT_EQ(shownWidth(), widthOf(1));
+        } else if (c.key == system::key::Escape) {
+            EXPECT_TRUE(env.programEnd.ended());
+            EXPECT_TRUE(window->imgPictures.picture().empty());
+            EXPECT_FALSE(window->imgPictures.visible());
+            EXPECT_EQ(window->slideIndex, 0);
         } else {
             EXPECT_TRUE(window->imgPictures.visible());
             EXPECT_EQ(shownWidth(), widthOf(0));
             EXPECT_EQ(window->slideIndex, 1);
         }
-        EXPECT_TRUE(loadsOnTestThread().empty()) << skipped;
+        EXPECT_TRUE(loadsOnTestThread().empty()) << c.name;
         window->unload();
         window.reset();
         testing_support::TestPlatform::flushDeletes();

@@ -11,6 +11,7 @@
 #include "support/fake_show_host.h"
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
+#include "system/events.h"
 
 using namespace lumora;
 
@@ -38,6 +39,16 @@ class SlideshowTest : public ::testing::Test {
     }
     // Moves the manual clock on, running every tick that falls due.
     void after(int64_t ms) { env.clock.advance(ms); }
+    // The same up to a slide, finished however busy the machine: a slide whose decode outlasts
+    // its patience hides the picture until the decode arrives, so that arrival is waited for and
+    // handled as the window's event loop would handle it.
+    void afterSlide(int64_t ms) {
+        after(ms);
+        if (window && window->loaded() && !window->imgPictures.visible()) {
+            window->prefetcher.waitIdle();
+            system::runPendingEvents();
+        }
+    }
     std::string picture(const std::string& name, int w = 64, int h = 48) {
         return tree.picture("pictures/" + name, w, h);
     }

@@ -1,8 +1,9 @@
 #pragma once
-// A picture loader that records every load and the thread it ran on, and can hold a load until
-// the test lets it finish.
+// A picture loader that records every decode of a file it opened and the thread it ran on, and
+// can hold a decode until the test lets it finish.
 
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,15 +20,22 @@ class RecordingLoader : public system::PictureLoader {
         bool onTestThread;
     };
 
-    system::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
+  protected:
+    // Every file the loader opened, as /proc names it, and the thread that decodes it.
+    system::LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                      system::DecodeAbandon& abandon) const override {
+        std::error_code ignored;
+        const std::string path =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);
         std::unique_lock lock(mutex_);
         loads_.push_back({path, std::this_thread::get_id() == testThread_});
         changed_.notify_all();
         changed_.wait(lock, [&] { return !holding_; });
         lock.unlock();
-        return system::PictureLoader::load(path, maxWidth, maxHeight);
+        return system::PictureLoader::decodeOpenFile(fd, maxWidth, maxHeight, abandon);
     }
 
+  public:
     std::vector<Load> loads() const {
         std::lock_guard lock(mutex_);
         return loads_;

@@ -284,12 +284,22 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     testing_support::TempTree tree;
     QImage solid(256, 2, QImage::Format_RGB32);
     solid.fill(Qt::green);
+    QImage strip(129, 1, QImage::Format_RGB32);
+    strip.fill(Qt::green);
     const std::string rows = encodedPicture(255, 3, "BMP");  // 24-bit rows of 765 + 3 bytes
+    // Rows of 9 bits: 2 bytes, padded to 4; whole bytes and packets round up, never down.
+    QImage nineBits(9, 3, QImage::Format_Mono);
+    nineBits.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    nineBits.fill(1);
+    const std::string bitRows = encoded(nineBits, "BMP");
+    ASSERT_EQ(bitRows[28], 1) << "written with 1 bit a pixel";
     const std::pair<const char*, std::string> exact[] = {
         {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
+        {"two-packets.tga", targa(strip, true, false)},  // 128 pixels and 1: 18 + 2 * 4 bytes
         {"plain.tga", targa(solid, false, false)},
         {"plain.pic", softimagePic(solid)},
         {"last-row-unpadded.bmp", rows.substr(0, rows.size() - 3)},
+        {"1-bit-last-row-unpadded.bmp", bitRows.substr(0, bitRows.size() - 2)},
     };
     for (const auto& [name, bytes] : exact) {
         const system::LoadResult whole = system::PictureLoader().load(tree.file(name, bytes));
@@ -396,6 +406,8 @@ TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
         {{7200, 5000}, 1920, 1080, false, {1555, 1080}, true},    // 36 MP whole: allowed
         {{10240, 6840}, 1920, 1080, false, {1617, 1080}, false},  // 70 MP whole: too much
         {{10240, 6840}, 1920, 1080, true, {1617, 1080}, true},
+        // 1/8 is 5000 x 50, over five times the 1920 x 19 shown: only the floor lets it through.
+        {{40000, 400}, 1920, 1080, true, {1920, 19}, true},
     };
     for (const Case& c : cases) {
         const system::DecodePlan plan = system::planDecode(c.natural, c.maxW, c.maxH, c.reducible);

@@ -23,9 +23,9 @@ class PrefetcherTest : public testing::Test {
     std::string picture(const std::string& name, int w) { return tree.picture(name, w, 20); }
     // The slide's picture, waited for as long as it takes.
     system::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
-        system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(path, maxWidth, 100, 1h);
-        EXPECT_FALSE(got.pending) << path;
-        return std::move(got.result);
+        std::optional<system::LoadResult> got = prefetcher.waitFor({path, maxWidth, 100}, 1h);
+        EXPECT_TRUE(got) << path;
+        return got ? std::move(*got) : system::LoadResult{};
     }
     size_t loads() const { return loader.loads().size(); }
 
@@ -79,8 +79,9 @@ TEST_F(PrefetcherTest, FailureIsKeptOnlyWhenTheFileWasRead) {
     const std::string missing = tree.path("missing.jpg");
     prefetcher.prefetch(missing, 100, 100);
     prefetcher.waitIdle();
-    EXPECT_FALSE(forSlide(missing).ok);
-    EXPECT_EQ(loads(), 3u);
+    picture("missing.jpg", 30);  // there by the slide
+    EXPECT_TRUE(forSlide(missing).ok);
+    EXPECT_EQ(loads(), 2u);
 }
 
 TEST_F(PrefetcherTest, SlideWaitsForTheDecodeUnderWay) {
@@ -101,17 +102,17 @@ TEST_F(PrefetcherTest, SlideGivesUpWaitingAfterItsPatienceAndIsToldWhenItIsDone)
     std::atomic<int> finished{0};
     prefetcher.onFinished([&] { ++finished; });
     loader.hold();
-    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending);
+    EXPECT_FALSE(prefetcher.waitFor({a, 100, 100}, 0ms));
     loader.waitForLoads(1);
-    EXPECT_TRUE(prefetcher.forSlide(a, 100, 100, 0ms).pending) << "still the same decode";
+    EXPECT_FALSE(prefetcher.takeIfReady({a, 100, 100})) << "still the same decode";
     EXPECT_EQ(finished, 0);
 
     loader.release();
     prefetcher.waitIdle();
     EXPECT_EQ(finished, 1);
-    const system::PicturePrefetcher::SlidePicture got = prefetcher.forSlide(a, 100, 100, 0ms);
-    EXPECT_FALSE(got.pending);
-    EXPECT_EQ(got.result.picture.naturalWidth(), 30);
+    const std::optional<system::LoadResult> got = prefetcher.takeIfReady({a, 100, 100});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->picture.naturalWidth(), 30);
     EXPECT_EQ(loads(), 1u);
 }
 
@@ -135,13 +136,9 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
 // prefetcher that never abandons into a failure instead of a test that hangs. A closed gate holds
 // a decode before it says how it can be cut short.
 class HangingLoader : public system::PictureLoader {
-  public:
-    system::LoadResult load(const std::string& path, int maxWidth, int maxHeight) const override {
-        system::DecodeAbandon never;
-        return loadAbandonable(path, maxWidth, maxHeight, never);
-    }
-    system::LoadResult loadAbandonable(const std::string&, int, int,
-                                       system::DecodeAbandon& abandon) const override {
+  protected:
+    system::LoadResult decodeOpenFile(int, int, int,
+                                      system::DecodeAbandon& abandon) const override {
         std::unique_lock lock(mutex_);
         ++started_;
         changed_.notify_all();
@@ -163,6 +160,7 @@ class HangingLoader : public system::PictureLoader {
         return {false, {}, "hung", {}};
     }
 
+  public:
     void setGate(bool open) {
         {
             std::lock_guard lock(mutex_);
@@ -196,9 +194,12 @@ class HangingLoader : public system::PictureLoader {
 // again, the picture is decoded anew, never taken from the abandoned decode.
 TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
     using Prefetcher = std::optional<system::PicturePrefetcher>;
-    const auto askAgain = [](Prefetcher& p) {
+    const testing_support::TempTree tree;
+    const std::string a = tree.file("a.jpg");
+    const std::string b = tree.file("b.jpg");
+    const auto askAgain = [&](Prefetcher& p) {
         p->cancel();
-        p->prefetch("a", 100, 100);
+        p->prefetch(a, 100, 100);
     };
     struct Case {
         const char* name;
@@ -207,9 +208,11 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
     };
     const Case cases[] = {
         {"destroyed", [](Prefetcher& p) { p.reset(); }},
-        {"another picture ahead", [](Prefetcher& p) { p->prefetch("b", 100, 100); }},
+        {"another picture ahead", [&](Prefetcher& p) { p->prefetch(b, 100, 100); }},
         {"another picture for the slide",
-         [](Prefetcher& p) { EXPECT_TRUE(p->forSlide("b", 100, 100, 0ms).pending); }},
+         [&](Prefetcher& p) {
+             EXPECT_FALSE(p->waitFor({b, 100, 100}, 0ms));
+         }},
         {"cancelled, then asked for again", askAgain},
         {"cancelled, then asked for again, before the loader is ready", askAgain, true},
     };
@@ -217,14 +220,14 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
         HangingLoader loader;
         Prefetcher prefetcher(std::in_place, loader);
         loader.setGate(!c.beforeTheLoaderIsReady);
-        prefetcher->prefetch("a", 100, 100);
+        prefetcher->prefetch(a, 100, 100);
         ASSERT_TRUE(loader.waitForStarts(1));
         c.drop(prefetcher);
         loader.setGate(true);
         EXPECT_TRUE(loader.firstAbandoned()) << c.name;
         if (prefetcher) {
             EXPECT_TRUE(loader.waitForStarts(2)) << c.name << ": the next decode starts";
-            EXPECT_TRUE(prefetcher->forSlide("a", 100, 100, 0ms).pending) << c.name;
+            EXPECT_FALSE(prefetcher->takeIfReady({a, 100, 100})) << c.name;
         }
     }
 }

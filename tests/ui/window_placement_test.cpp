@@ -93,6 +93,8 @@ TEST(WindowPlacement, TheWholeScreenIsFullScreenAndWhollyOffItIsHidden) {
         {"the whole screen", {0, 0, 19200, 15360}, Presentation::FullScreen},
         {"F12's hidden window", {-3000, -3000, 100, 100}, Presentation::OffScreen},
         {"past the right edge", {19200, 0, 100, 100}, Presentation::OffScreen},
+        {"ending at the left edge", {-100, 0, 100, 100}, Presentation::OffScreen},
+        {"ending at the top edge", {0, -100, 100, 100}, Presentation::OffScreen},
         {"touching the screen from above", {0, -100, 100, 101}, Presentation::Windowed},
         {"a twip short of the whole screen", {0, 0, 19199, 15360}, Presentation::Windowed},
         {"the whole screen, moved", {1, 0, 19200, 15360}, Presentation::Windowed},

@@ -19,6 +19,7 @@
 #include "desktop_input.h"
 #include "desktop_session.h"
 #include "picture_collection.h"
+#include "poll_until.h"
 #include "screen_capture.h"
 #include "screen_checks.h"
 
@@ -28,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr double kTwipsPerPixel = 15;  // 96 dpi
+constexpr auto kPollPause = 30ms;      // between screenshots, so the desktop gets the processor
 const QColor kBlack(0, 0, 0);
 const QColor kLightCyan(192, 255, 255);
 const QString kStartScreen = "    Lumora 100 Photo Collection";
@@ -65,19 +67,20 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
     // machine the window manager takes its time over the dock, and a picture taken before it
     // shows would make every later comparison fail.
     QImage settledDesktop() const {
-        QElapsedTimer clock;
-        clock.start();
         QImage previous;
-        while (clock.elapsed() < 15000) {
-            QThread::msleep(200);
-            const QImage current = shot();
-            const bool dockShown =
-                session_->wayland() ||
-                isPlain(current, panel(), QColor(QRgb(DesktopSession::kDockColour)));
-            if (!current.isNull() && dockShown && current == previous) {
-                return current;
-            }
-            previous = current;
+        const bool settled = pollUntil(
+            [&] {
+                const QImage current = shot();
+                const bool dockShown =
+                    session_->wayland() ||
+                    isPlain(current, panel(), QColor(QRgb(DesktopSession::kDockColour)));
+                const bool still = !current.isNull() && dockShown && current == previous;
+                previous = current;
+                return still;
+            },
+            15s, 200ms);
+        if (settled) {
+            return previous;
         }
         keep(previous, "unsettled desktop");
         return {};
@@ -94,11 +97,13 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
         const QList<qint64> groups = session_->processGroups();
         session_.reset();
         for (const qint64 group : groups) {
-            QStringList living = livingProcessesInGroup(group);
-            for (int i = 0; i < 20 && !living.isEmpty(); ++i) {
-                QThread::msleep(50);  // killed, not yet gone
-                living = livingProcessesInGroup(group);
-            }
+            QStringList living;
+            pollUntil(  // killed, perhaps not yet gone
+                [&] {
+                    living = livingProcessesInGroup(group);
+                    return living.isEmpty();
+                },
+                1s, 50ms);
             EXPECT_TRUE(living.isEmpty()) << "left running: " << living.join(", ").toStdString();
         }
     }
@@ -121,16 +126,13 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
                                   std::chrono::milliseconds limit = 5s) {
         QElapsedTimer clock;
         clock.start();
-        QImage last;
-        do {
-            last = shot();
-            if (!last.isNull() && ok(last)) {
-                return last;
-            }
-            QThread::msleep(30);
-        } while (clock.elapsed() < limit.count() && program_ && program_->running());
+        const ScreenPoll poll =
+            pollScreenUntil([this] { return shot(); }, ok, program_.get(), limit, kPollPause);
+        if (poll.held) {
+            return poll.last;
+        }
         ADD_FAILURE() << "waited " << clock.elapsed() << " ms for " << what.toStdString()
-                      << "; screen kept in " << keep(last, what).toStdString()
+                      << "; screen kept in " << keep(poll.last, what).toStdString()
                       << "; the desktop before the program in "
                       << keep(desktop_, "desktop before").toStdString();
         return std::nullopt;
@@ -138,17 +140,12 @@ class DesktopScenario : public ::testing::TestWithParam<Case> {
 
     bool waitUntil(const QString& what, const std::function<bool()>& ok,
                    std::chrono::milliseconds limit = 5s) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!ok()) {
-            if (clock.elapsed() > limit.count()) {
-                ADD_FAILURE() << "waited " << clock.elapsed() << " ms for " << what.toStdString()
-                              << "; screen kept in " << keep(shot(), what).toStdString();
-                return false;
-            }
-            QThread::msleep(30);
+        if (pollUntil(ok, limit, kPollPause)) {
+            return true;
         }
-        return true;
+        ADD_FAILURE() << "waited " << limit.count() << " ms for " << what.toStdString()
+                      << "; screen kept in " << keep(shot(), what).toStdString();
+        return false;
     }
 
     QString keep(const QImage& image, const QString& what) const {

@@ -1,28 +1,20 @@
 #include "desktop_session.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include "poll_until.h"
+
 namespace e2e {
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kTwoScreensWidth = 1280;
 constexpr int kTwoScreensHeight = 1024;
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -100,7 +92,7 @@ bool DesktopSession::startInSession(const QString& program, const QStringList& a
         return false;
     }
     QFile file(busFile);
-    if (!waitUntil([&] { return file.size() > 0; }, 15000) || !file.open(QIODevice::ReadOnly)) {
+    if (!pollUntil([&] { return file.size() > 0; }, 15s, 50ms) || !file.open(QIODevice::ReadOnly)) {
         failure_ = "no session bus came up for " + name;
         return false;
     }
@@ -113,7 +105,7 @@ bool DesktopSession::startX11WindowManager(const QString& program, const QString
     if (!startInSession(program, arguments, server_->clientEnvironment())) {
         return false;
     }
-    if (!waitUntil([&] { return probe_->windowManagerRunning(); }, 15000)) {
+    if (!pollUntil([&] { return probe_->windowManagerRunning(); }, 15s, 50ms)) {
         failure_ = program + " " + arguments.join(' ') + " did not announce itself";
         return false;
     }
@@ -132,7 +124,7 @@ bool DesktopSession::startCompositor(const QString& program, const QStringList& 
         return false;
     }
     const QString path = runtime_->path() + "/" + socket_;
-    if (!waitUntil([&] { return QFile::exists(path); }, 15000)) {
+    if (!pollUntil([&] { return QFile::exists(path); }, 15s, 50ms)) {
         failure_ = all.join(' ') + " made no Wayland socket";
         return false;
     }

@@ -1,13 +1,13 @@
 #include "x11_probe.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
+#include "poll_until.h"  // its Qt headers first: the X11 ones define Status
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <array>
+#include <chrono>
 
 namespace e2e {
 namespace {
@@ -161,14 +161,18 @@ void X11Probe::addDock(const QRect& screen, int height, unsigned long colour) {
     XStoreName(display_, dock, "test dock");
     // A map request that reaches a window manager while it is still starting up can be lost on
     // a busy machine, so the dock is asked for again until it is on screen.
-    const QDeadlineTimer deadline(10000);
-    XWindowAttributes state{};
-    do {
-        XMapWindow(display_, dock);
-        XSync(display_, False);
-        QThread::msleep(250);
-    } while (XGetWindowAttributes(display_, dock, &state) != 0 && state.map_state != IsViewable &&
-             !deadline.hasExpired());
+    pollUntil(
+        [&] {
+            XWindowAttributes state{};
+            if (XGetWindowAttributes(display_, dock, &state) == 0 ||
+                state.map_state == IsViewable) {
+                return true;
+            }
+            XMapWindow(display_, dock);
+            XSync(display_, False);
+            return false;
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(250));
 }
 
 }  // namespace e2e

@@ -1,4 +1,4 @@
-#include "decoder/worker.h"
+#include "decoder/worker_main.h"
 
 #include <unistd.h>
 
@@ -8,8 +8,8 @@
 #include <new>
 #include <string_view>
 
-#include "decoder/handover.h"
 #include "decoder/lockdown.h"
+#include "decoder/protocol.h"
 #include "system/display_colours.h"
 
 namespace lumora::decoder {

@@ -1,4 +1,4 @@
-#include "decoder/handover.h"
+#include "decoder/protocol.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "decoder/worker_loader.h"
+#include "decoder/worker_pool.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -13,54 +13,32 @@ constexpr const char* kAbandoned = "no longer wanted";
 
 }  // namespace
 
-WorkerLoader::WorkerLoader(WorkerSettings settings) : settings_(std::move(settings)) {}
-
-WorkerLoader::~WorkerLoader() = default;
-
-void WorkerLoader::prepare() {
+void WorkerPool::prepare() {
     if (base::Result<std::unique_ptr<WorkerProcess>> worker = acquire(); worker.ok()) {
         giveBack(std::move(worker).value());
     }
 }
 
-system::LoadResult WorkerLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
-    system::DecodeAbandon never;
-    return loadAbandonable(path, maxWidth, maxHeight, never);
-}
-
-system::LoadResult WorkerLoader::loadAbandonable(const std::string& path, int maxWidth,
-                                                 int maxHeight,
-                                                 system::DecodeAbandon& abandon) const {
-    if (path.empty()) {
-        return {};
-    }
-    base::Result<system::OpenPicture> opened = system::openPictureFile(path);
-    if (!opened.ok()) {
-        return system::LoadResult{false, {}, opened.error(), {}};
-    }
-    const base::UniqueFd& file = opened.value().fd;
-    system::LoadResult result;
-    result.stamp = opened.value().stamp;
+system::LoadResult WorkerPool::decode(int fd, int maxWidth, int maxHeight,
+                                      system::DecodeAbandon& abandon) {
     base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
     if (!acquired.ok()) {
-        return system::LoadResult{false, {}, acquired.error(), result.stamp};
+        return system::LoadResult{false, {}, acquired.error(), {}};
     }
     std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
     WorkerProcess* const decoding = worker.get();
     if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
         giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
-        return system::LoadResult{false, {}, kAbandoned, result.stamp};
+        return system::LoadResult{false, {}, kAbandoned, {}};
     }
-    const system::FileStamp stamp = result.stamp;
-    result = worker->decode(file.get(), maxWidth, maxHeight);
+    system::LoadResult result = worker->decode(fd, maxWidth, maxHeight);
     abandon.doneDecoding();
-    result.stamp = stamp;
     sayOnceIfUnconfined(*worker);
     giveBack(std::move(worker));
     return result;
 }
 
-base::Result<std::unique_ptr<WorkerProcess>> WorkerLoader::acquire() const {
+base::Result<std::unique_ptr<WorkerProcess>> WorkerPool::acquire() {
     {
         std::lock_guard lock(mutex_);
         if (!idle_.empty()) {
@@ -82,7 +60,7 @@ base::Result<std::unique_ptr<WorkerProcess>> WorkerLoader::acquire() const {
 }
 
 // A worker that faulted is ended here (its destructor); a sound one waits for the next picture.
-void WorkerLoader::giveBack(std::unique_ptr<WorkerProcess> worker) const {
+void WorkerPool::giveBack(std::unique_ptr<WorkerProcess> worker) {
     std::lock_guard lock(mutex_);
     if (worker->fault() == WorkerFault::None && !worker->abandoned() &&
         idle_.size() < kMaxIdleWorkers) {
@@ -111,7 +89,7 @@ void WorkerLoader::giveBack(std::unique_ptr<WorkerProcess> worker) const {
     }
 }
 
-void WorkerLoader::sayOnceIfUnconfined(const WorkerProcess& worker) const {
+void WorkerPool::sayOnceIfUnconfined(const WorkerProcess& worker) {
     if (worker.greeted() && !worker.confined() && !toldUnconfined_.exchange(true)) {
         std::fprintf(stderr,
                      "lumora: the kernel refused to confine the picture decoder (%s); "
@@ -120,19 +98,24 @@ void WorkerLoader::sayOnceIfUnconfined(const WorkerProcess& worker) const {
     }
 }
 
-void WorkerLoader::endAll() const {
+void WorkerPool::endAll() {
     std::lock_guard lock(mutex_);
     for (pid_t pid : running_) {
         ::kill(pid, SIGKILL);
     }
 }
 
-FaultCounts WorkerLoader::faults() const {
+FaultCounts WorkerPool::faults() const {
     std::lock_guard lock(mutex_);
     return faults_;
 }
 
-std::vector<pid_t> WorkerLoader::idleWorkers() const {
+int WorkerPool::started() const {
+    std::lock_guard lock(mutex_);
+    return started_;
+}
+
+std::vector<pid_t> WorkerPool::idleWorkers() const {
     std::lock_guard lock(mutex_);
     std::vector<pid_t> pids;
     for (const auto& worker : idle_) {

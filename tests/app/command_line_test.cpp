@@ -1,0 +1,142 @@
+// The command line: no argument, a folder or a picture (its folder), each taken as the file
+// system's bytes and relative to the working folder; anything else gets one line on standard
+// error, status 2 and no run. The folder given is the one the first scan walks.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "base/file_list.h"
+#include "base/string_list.h"
+#include "playlist/module1.h"
+#include "support/temp_tree.h"
+#include "support/without_root_rights.h"
+
+using namespace lumora;
+
+namespace {
+
+class CommandLineTest : public testing::Test {
+  protected:
+    CommandLineTest() {
+        tree.picture("show/b.jpg", 20, 10);
+        tree.picture("show/a.jpg", 20, 10);
+        // Qt takes names as UTF-8: the odd folder gets its bytes by a rename.
+        tree.picture("odd/p.jpg", 20, 10);
+        std::rename(tree.path("odd").c_str(), tree.path("with space \xff\xfe").c_str());
+        tree.file("notes.txt");
+        mkfifo(tree.path("pipe.jpg").c_str(), 0600);
+    }
+    // The first entry the first scan of `folder` puts in the playlist.
+    std::string firstScanned(const std::string& folder) const {
+        base::FileList fileList;
+        base::StringList files;
+        static_cast<void>(
+            playlist::Module1::scanFolders(folder, fileList, files, tree.path("cache/TEST.TXT")));
+        return files.count() > 0 ? files.entry(0) : std::string();
+    }
+
+    testing_support::TempTree tree;
+};
+
+TEST_F(CommandLineTest, TakesAFolderOrAPictureAsTheShowsFolder) {
+    const std::string show = tree.path("show");
+    const std::string odd = tree.path("with space \xff\xfe");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> folder;  // none: the sample collection
+        std::string firstPicture;           // the first the first scan of the folder lists
+    };
+    const Case cases[] = {
+        {"none", {}, std::nullopt, ""},
+        {"a folder", {show}, show, "a.jpg"},
+        {"a folder with a trailing slash", {show + "/"}, show, "a.jpg"},
+        {"a picture", {show + "/b.jpg"}, show, "a.jpg"},
+        {"relative", {"./show/../show/./b.jpg"}, tree.root() + "/show/../show", "a.jpg"},
+        {"spaces and bytes that are not UTF-8", {odd + "/p.jpg"}, odd, "p.jpg"},
+        {"a name after --", {"--", "show"}, show, "a.jpg"},
+    };
+    for (const Case& c : cases) {
+        const app::CommandLine line = app::readCommandLine(c.args, tree.root());
+        EXPECT_TRUE(line.run) << c.name;
+        EXPECT_EQ(line.err, "") << c.name;
+        EXPECT_EQ(line.pictureFolder, c.folder) << c.name;
+        if (c.folder) {
+            EXPECT_EQ(firstScanned(*line.pictureFolder), *c.folder + "/" + c.firstPicture)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(CommandLineTest, AnswersEverythingElseAndDoesNotRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // the start of standard output
+        std::string err;  // all of standard error
+    };
+    const Case cases[] = {
+        {"missing", {"gone"}, 2, "", "lumora: gone: no such file or folder\n"},
+        {"a FIFO named like a picture",
+         {"pipe.jpg"},
+         2,
+         "",
+         "lumora: pipe.jpg: not a folder or a picture file\n"},
+        {"a file that is no picture",
+         {"notes.txt"},
+         2,
+         "",
+         "lumora: notes.txt: not a folder or a picture file\n"},
+        {"inside a file",
+         {"notes.txt/a.jpg"},
+         2,
+         "",
+         "lumora: notes.txt/a.jpg: a part of the path is not a folder\n"},
+        {"empty", {""}, 2, "", "lumora: an empty path names no folder or picture\n"},
+        {"two paths",
+         {"show", "notes.txt"},
+         2,
+         "",
+         "lumora: one folder or picture at most, not 2 (show, notes.txt, ...)\n"},
+        {"an unknown option",
+         {"--shuffle"},
+         2,
+         "",
+         "lumora: Unknown option 'shuffle'. Try 'lumora --help'.\n"},
+        {"--help", {"--help"}, 0, "Usage: lumora [options] [FOLDER|PICTURE]\n", ""},
+        {"--version", {"--version"}, 0, "lumora ", ""},
+    };
+    for (const Case& c : cases) {
+        const app::CommandLine line = app::readCommandLine(c.args, tree.root());
+        EXPECT_FALSE(line.run) << c.name;
+        EXPECT_EQ(line.exitStatus, c.status) << c.name;
+        EXPECT_EQ(line.out.substr(0, c.out.size()), c.out) << c.name;
+        EXPECT_EQ(line.err, c.err) << c.name;
+        EXPECT_FALSE(line.pictureFolder) << c.name;
+    }
+}
+
+// A folder or a picture the user may not read is refused before any window opens.
+TEST_F(CommandLineTest, RefusesWhatCannotBeRead) {
+    testing_support::openToNobody(tree.root());
+    const std::string locked = tree.folder("locked");
+    chmod(locked.c_str(), 0300);
+    const std::string picture = tree.picture("secret.jpg", 20, 10);
+    chmod(picture.c_str(), 0200);
+    testing_support::WithoutRootRights nobody;
+    ASSERT_TRUE(nobody.active());
+    const app::CommandLine folder = app::readCommandLine({"locked"}, tree.root());
+    EXPECT_EQ(folder.exitStatus, 2);
+    EXPECT_EQ(folder.err, "lumora: locked: the folder cannot be read: permission denied\n");
+    const app::CommandLine file = app::readCommandLine({"secret.jpg"}, tree.root());
+    EXPECT_EQ(file.exitStatus, 2);
+    EXPECT_EQ(file.err, "lumora: secret.jpg: the picture cannot be read: permission denied\n");
+}
+
+}  // namespace
