@@ -140,7 +140,7 @@ struct ProgramHost {
     ProgramHost(const std::string& tree, const std::string& listFile)
         : program(system::Platform{clock, pointer, system::Screen::primary(), loader, programEnd},
                   {tree, tree, listFile}),
-          folder(program.selectedFolder().folder) {}
+          folder(program.selectedFolder().valueOr({})) {}
     system::ManualClock clock;
     system::PointerCounter pointer;
     system::PictureLoader loader;
@@ -156,10 +156,10 @@ int scanMemory(const std::string& tree, const std::string& listFile) {
     ProgramHost host(tree, listFile);
     base::StringList files;
     const long before = statusKb("VmHWM");
-    const playlist::Module1::ScanResult scanned =
+    const base::Result<> scanned =
         playlist::Module1::scanFolders(host.folder, host.program.fileList(), files, listFile);
-    if (!scanned.ok) {
-        std::fprintf(stderr, "scan failed: %s\n", scanned.error.c_str());
+    if (!scanned.ok()) {
+        std::fprintf(stderr, "scan failed: %s\n", scanned.error().c_str());
         return 1;
     }
     std::printf("%.3f\n", static_cast<double>(statusKb("VmHWM") - before) / 1024.0);
@@ -515,9 +515,9 @@ struct Bench {
                 bench::runProcess({"find", tree, "-maxdepth", "4", "-type", "f"}).ms);
             base::StringList files;
             const double t = monotonicMs();
-            const playlist::Module1::ScanResult result = playlist::Module1::scanFolders(
+            const base::Result<> result = playlist::Module1::scanFolders(
                 host.folder, host.program.fileList(), files, (work / "scan-list.txt").string());
-            time.subject.push_back(result.ok ? monotonicMs() - t : -1);
+            time.subject.push_back(result.ok() ? monotonicMs() - t : -1);
             const bench::ProcessRun child = bench::runProcess(
                 {self, "--scan-memory", tree, (work / "scan-list-child.txt").string()});
             memory.subject.push_back(child.output.empty() ? 1e9 : std::stod(child.output));

@@ -14,10 +14,10 @@ class FolderHost : public slideshow::ShowHost {
   public:
     FolderHost(std::string folder, std::string listFile)
         : folder_(std::move(folder)), listFile_(std::move(listFile)) {}
-    slideshow::FolderChoice selectedFolder() override { return {true, folder_, {}}; }
+    base::Result<std::string> selectedFolder() override { return folder_; }
     base::FileList& fileList() override { return fileList_; }
     std::string listFilePath() override { return listFile_; }
-    base::Result showChooser() override { return {}; }
+    base::Result<> showChooser() override { return {}; }
     void unloadSlideshow() override {}
 
   private:

@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     system::ProgramEnd programEnd(clock);
     const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
     app::Program program(platform, {tree, tree, listFile});
-    const slideshow::FolderChoice choice = program.selectedFolder();  // loads the chooser
-    if (!choice.ok) {
-        std::fprintf(stderr, "no chooser: %s\n", choice.error.c_str());
+    const base::Result<std::string> choice = program.selectedFolder();  // loads the chooser
+    if (!choice.ok()) {
+        std::fprintf(stderr, "no chooser: %s\n", choice.error().c_str());
         return 1;
     }
 
@@ -63,19 +63,19 @@ int main(int argc, char** argv) {
         base::FileList list;
         base::StringList barePlaylist;
         double t = nowMs();
-        const playlist::Module1::ScanResult bareScan =
+        const base::Result<> bareScan =
             playlist::Module1::scanFolders(tree, list, barePlaylist, listFile);
         bare.push_back(nowMs() - t);
 
         base::StringList hostPlaylist;
         t = nowMs();
-        const playlist::Module1::ScanResult hostScan = playlist::Module1::scanFolders(
-            choice.folder, program.fileList(), hostPlaylist, listFile);
+        const base::Result<> hostScan = playlist::Module1::scanFolders(
+            choice.value(), program.fileList(), hostPlaylist, listFile);
         host.push_back(nowMs() - t);
         ratio.push_back(host.back() / bare.back());
-        if (!bareScan.ok || !hostScan.ok) {  // a failed scan times nothing worth comparing
-            std::fprintf(stderr, "scan failed: %s%s\n", bareScan.error.c_str(),
-                         hostScan.error.c_str());
+        if (!bareScan.ok() || !hostScan.ok()) {  // a failed scan times nothing worth comparing
+            std::fprintf(stderr, "scan failed: %s%s\n", bareScan.error().c_str(),
+                         hostScan.error().c_str());
             return 1;
         }
         if (hostPlaylist.count() != barePlaylist.count()) {

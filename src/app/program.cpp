@@ -49,27 +49,32 @@ void Program::endIfNothingLeftOnScreen() {
     }
 }
 
-base::Result Program::loadChooser(const std::string& folder) {
+base::Result<> Program::loadChooser(const std::string& folder) {
     loadingChooser_ = true;
-    base::Result loaded = chooser::FrmLoad::create(platform_, *this, folder, chooser_);
+    base::Result<std::unique_ptr<chooser::FrmLoad>> made =
+        chooser::FrmLoad::create(platform_, *this, folder);
     loadingChooser_ = false;
-    if (loaded.ok && showChooserWhenLoaded_) {
+    if (!made.ok()) {
+        return base::Failure{made.error()};
+    }
+    chooser_ = std::move(made).value();  // only now: pending events ran while it loaded
+    if (showChooserWhenLoaded_) {
         showChooserWhenLoaded_ = false;
         chooser_->show();
     }
-    return loaded;
+    return {};
 }
 
-slideshow::FolderChoice Program::selectedFolder() {
+base::Result<std::string> Program::selectedFolder() {
     if (!chooser_ && !loadingChooser_) {
-        if (base::Result loaded = loadChooser(folders_.pictures); !loaded.ok) {
-            return {false, {}, std::move(loaded.error)};
+        if (base::Result<> loaded = loadChooser(folders_.pictures); !loaded.ok()) {
+            return base::Failure{loaded.error()};
         }
     }
     if (!chooser_) {
-        return {false, {}, "The folder chooser is still loading."};
+        return base::Failure{"The folder chooser is still loading."};
     }
-    return {true, chooser_->selectedFolder(), {}};
+    return chooser_->selectedFolder();
 }
 
 base::FileList& Program::fileList() {
@@ -78,14 +83,14 @@ base::FileList& Program::fileList() {
 
 // Enter: the chooser comes up even when the picture folder is missing, so the viewer can pick
 // another one.
-base::Result Program::showChooser() {
+base::Result<> Program::showChooser() {
     if (loadingChooser_) {
         // Enter pressed while the chooser loads: its folder opened, so it is shown once made.
         showChooserWhenLoaded_ = true;
         return {};
     }
     if (!chooser_) {
-        if (base::Result loaded = loadChooserSomewhere(); !loaded.ok) {
+        if (base::Result<> loaded = loadChooserSomewhere(); !loaded.ok()) {
             return loaded;
         }
     }
@@ -95,11 +100,11 @@ base::Result Program::showChooser() {
 
 // The picture folder, else the fallback (a home folder may be missing too), else the root. When
 // all fail, the root's reason is the one given.
-base::Result Program::loadChooserSomewhere() {
-    base::Result loaded;
+base::Result<> Program::loadChooserSomewhere() {
+    base::Result<> loaded;
     for (const std::string& folder : {folders_.pictures, folders_.fallback, std::string("/")}) {
         loaded = loadChooser(folder);
-        if (loaded.ok) {
+        if (loaded.ok()) {
             break;
         }
     }

@@ -34,10 +34,10 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     chooser::FrmLoad* chooser() const { return chooser_.get(); }
 
     // slideshow::ShowHost
-    slideshow::FolderChoice selectedFolder() override;
+    base::Result<std::string> selectedFolder() override;
     base::FileList& fileList() override;
     std::string listFilePath() override { return folders_.listFile; }
-    base::Result showChooser() override;
+    base::Result<> showChooser() override;
     void unloadSlideshow() override;
 
     // chooser::ChooserHost
@@ -50,8 +50,8 @@ class Program : public slideshow::ShowHost, public chooser::ChooserHost {
     void startScreenClosed();
     void helpClosed();
     void endIfNothingLeftOnScreen();
-    base::Result loadChooser(const std::string& folder);
-    base::Result loadChooserSomewhere();
+    base::Result<> loadChooser(const std::string& folder);
+    base::Result<> loadChooserSomewhere();
 
     system::Platform platform_;
     Folders folders_;

@@ -22,14 +22,14 @@ std::string withoutTrailingSlashes(const std::string& folder) {
 
 }  // namespace
 
-Result FileList::setPath(const std::string& folder) {
+Result<> FileList::setPath(const std::string& folder) {
     std::string path = withoutTrailingSlashes(folder);
-    FolderEntries entries;
-    if (Result read = readFolder(path, entries, Listing::FilesOnly); !read.ok) {
-        return read;
+    Result<FolderEntries> read = readFolder(path, Listing::FilesOnly);
+    if (!read.ok()) {
+        return Failure{read.error()};
     }
     path_ = std::move(path);
-    names_ = std::move(entries.files);
+    names_ = std::move(read.value().files);
     if (onChanged) {
         onChanged();
     }

@@ -15,7 +15,7 @@ class FileList {
   public:
     // Points the list at a folder (a trailing '/' is accepted). A folder that does not exist or
     // cannot be read is a failure: the list keeps its previous folder and the error says why.
-    Result setPath(const std::string& folder);
+    Result<> setPath(const std::string& folder);
 
     // The folder as the control reports it: no trailing '/', except for the root "/".
     const std::string& path() const { return path_; }

@@ -48,8 +48,8 @@ Kind kindOf(int dirFd, const dirent& entry) {
 }
 
 // The reason comes first: notices are read in a narrow status label.
-Result fail(const std::string& folder, const char* what, int err) {
-    return Result::failure(what + folder + " (" + std::strerror(err) + ")");
+Failure fail(const std::string& folder, const char* what, int err) {
+    return {what + folder + " (" + std::strerror(err) + ")"};
 }
 
 }  // namespace
@@ -70,10 +70,7 @@ bool nameLess(std::string_view a, std::string_view b) {
     return a < b;
 }
 
-Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
-    out.files.clear();
-    out.folders.clear();
-
+Result<FolderEntries> readFolder(const std::string& folder, Listing what) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir) {
         const int err = errno;
@@ -85,6 +82,7 @@ Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
 
     const bool wantFiles = what != Listing::FoldersOnly;
     const bool wantFolders = what != Listing::FilesOnly;
+    FolderEntries out;
     if (wantFiles) {
         out.files.reserve(64);
     }
@@ -99,8 +97,6 @@ Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
         if (!entry) {
             if (errno != 0) {
                 const int err = errno;
-                out.files.clear();
-                out.folders.clear();
                 return fail(folder, "Cannot read folder: ", err);
             }
             break;
@@ -133,7 +129,7 @@ Result readFolder(const std::string& folder, FolderEntries& out, Listing what) {
     const auto less = [](const std::string& a, const std::string& b) { return nameLess(a, b); };
     std::sort(out.files.begin(), out.files.end(), less);
     std::sort(out.folders.begin(), out.folders.end(), less);
-    return {};
+    return out;
 }
 
 }  // namespace lumora::base

@@ -18,9 +18,9 @@ struct FolderEntries {
     std::vector<std::string> folders;
 };
 
-// Fills `out` (cleared first). A folder that does not exist, is not a folder or cannot be listed
-// is a failure, and `out` is left empty; the error names the folder and why.
-Result readFolder(const std::string& folder, FolderEntries& out, Listing what = Listing::All);
+// A folder that does not exist, is not a folder or cannot be listed is a failure whose error
+// names the folder and why.
+Result<FolderEntries> readFolder(const std::string& folder, Listing what = Listing::All);
 
 // Case-insensitive on ASCII letters, ties broken by the exact bytes, so the order is total.
 bool nameLess(std::string_view a, std::string_view b);

@@ -64,18 +64,18 @@ FrmLoad::FrmLoad(const system::Platform& platform, ChooserHost& host)
     form.onCloseBox([this] { host_.chooserClosed(); });
 }
 
-base::Result FrmLoad::create(const system::Platform& platform, ChooserHost& host,
-                             const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser) {
+base::Result<std::unique_ptr<FrmLoad>> FrmLoad::create(const system::Platform& platform,
+                                                       ChooserHost& host,
+                                                       const std::string& startFolder) {
     std::unique_ptr<FrmLoad> made(new FrmLoad(platform, host));
-    base::Result loaded = made->formLoad(startFolder);
-    if (loaded.ok) {
-        chooser = std::move(made);  // only now: pending events ran while it loaded
+    if (base::Result<> loaded = made->formLoad(startFolder); !loaded.ok()) {
+        return base::Failure{loaded.error()};
     }
-    return loaded;
+    return made;
 }
 
-base::Result FrmLoad::formLoad(const std::string& startFolder) {
-    if (base::Result opened = Dir1.setPath(startFolder); !opened.ok) {
+base::Result<> FrmLoad::formLoad(const std::string& startFolder) {
+    if (base::Result<> opened = Dir1.setPath(startFolder); !opened.ok()) {
         return opened;  // the error names the folder and the reason
     }
     system::runPendingEvents();

@@ -34,11 +34,11 @@ class FrmLoad {
     static constexpr int kLabelCount = 20;
 
     // Builds the window with `startFolder` opened, lets pending events run and leaves the
-    // chooser hidden (the slideshow that reads it always exists by then), then hands it over in
-    // `chooser`. A start folder that cannot be opened is a failure that names the folder and the
-    // reason, and `chooser` is left as it was.
-    static base::Result create(const system::Platform& platform, ChooserHost& host,
-                               const std::string& startFolder, std::unique_ptr<FrmLoad>& chooser);
+    // chooser hidden (the slideshow that reads it always exists by then), then hands it over. A
+    // start folder that cannot be opened is a failure that names the folder and the reason.
+    static base::Result<std::unique_ptr<FrmLoad>> create(const system::Platform& platform,
+                                                         ChooserHost& host,
+                                                         const std::string& startFolder);
 
     std::string selectedFolder() const { return Dir1.list(Dir1.listIndex()); }
     base::FileList& fileList() { return File1; }
@@ -60,7 +60,7 @@ class FrmLoad {
   private:
     FrmLoad(const system::Platform& platform, ChooserHost& host);
 
-    base::Result formLoad(const std::string& startFolder);
+    base::Result<> formLoad(const std::string& startFolder);
     void dir1Change();
     void drive1Change();
     void cmdOkClick();

@@ -145,16 +145,13 @@ void capMemory(int megabytes) {
     ::setrlimit(RLIMIT_AS, &cap);
 }
 
-LockdownResult lockDown() {
-    LockdownResult result;
+base::Result<> lockDown() {
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) {
-        result.reason = std::string("no_new_privs refused: ") + std::strerror(errno);
-        return result;
+        return base::Failure{std::string("no_new_privs refused: ") + std::strerror(errno)};
     }
     scmp_filter_ctx filter = ::seccomp_init(SCMP_ACT_ALLOW);
     if (!filter) {
-        result.reason = "seccomp filter could not be made";
-        return result;
+        return base::Failure{"seccomp filter could not be made"};
     }
     int rc = 0;
     for (int call : kDenied) {
@@ -171,11 +168,9 @@ LockdownResult lockDown() {
     }
     ::seccomp_release(filter);
     if (rc != 0) {
-        result.reason = std::string("seccomp refused: ") + std::strerror(-rc);
-        return result;
+        return base::Failure{std::string("seccomp refused: ") + std::strerror(-rc)};
     }
-    result.confined = true;
-    return result;
+    return {};
 }
 
 }  // namespace lumora::decoder

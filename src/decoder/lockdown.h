@@ -4,7 +4,7 @@
 // running programs and gaining privileges. What is already open (the socket, the pictures handed
 // over) keeps working.
 
-#include <string>
+#include "base/result.h"
 
 namespace lumora::decoder {
 
@@ -17,10 +17,7 @@ void loadImagePlugins();
 constexpr int kMemoryCapExit = 3;
 void capMemory(int megabytes);
 
-struct LockdownResult {
-    bool confined = false;
-    std::string reason;  // why not, when the kernel refused
-};
-LockdownResult lockDown();
+// A failure says why the kernel refused.
+base::Result<> lockDown();
 
 }  // namespace lumora::decoder

@@ -114,43 +114,37 @@ bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd) {
 
 namespace {
 
-// `bytes` in a new memfd, sealed against every change. -1 with the reason in `error` otherwise.
-int sealedMemfd(const char* name, const void* data, std::size_t bytes, std::string& error) {
-    const int fd = ::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        error = std::string("no shared memory: ") + std::strerror(errno);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return -1;
+// `bytes` in a new memfd, sealed against every change.
+base::Result<base::UniqueFd> sealedMemfd(const char* name, const void* data, std::size_t bytes) {
+    base::UniqueFd fd(::memfd_create(name, MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    if (fd.get() < 0 || ::ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) {
+        return base::Failure{std::string("no shared memory: ") + std::strerror(errno)};
     }
     const auto* from = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pwrite(fd, from + done, bytes - done, static_cast<off_t>(done));
+        const ssize_t n = ::pwrite(fd.get(), from + done, bytes - done, static_cast<off_t>(done));
         if (n <= 0 && errno != EINTR) {
-            error = "the shared memory could not be written";
-            ::close(fd);
-            return -1;
+            return base::Failure{"the shared memory could not be written"};
         }
         done += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    ::fcntl(fd.get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
     return fd;
 }
 
 }  // namespace
 
-int pixelsToMemfd(const QImage& decoded, Reply& reply, std::string& error) {
+base::Result<base::UniqueFd> pixelsToMemfd(const QImage& decoded, Reply& reply) {
     QImage image = decoded;
     if (!isHandedOver(image.format())) {
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                               : QImage::Format_RGB32);
     }
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
-    const int fd = sealedMemfd("lumora-pixels", image.constBits(), bytes, error);
-    if (fd < 0) {
-        return -1;
+    base::Result<base::UniqueFd> fd = sealedMemfd("lumora-pixels", image.constBits(), bytes);
+    if (!fd.ok()) {
+        return fd;
     }
     reply.width = image.width();
     reply.height = image.height();
@@ -161,15 +155,16 @@ int pixelsToMemfd(const QImage& decoded, Reply& reply, std::string& error) {
 }
 
 int profileToMemfd(const QByteArray& profile) {
-    std::string error;
-    const int fd = sealedMemfd("lumora-screen-profile", profile.constData(),
-                               static_cast<std::size_t>(profile.size()), error);
-    if (fd < 0 || fd > kScreenProfileFd) {
-        return fd;
+    base::Result<base::UniqueFd> made = sealedMemfd("lumora-screen-profile", profile.constData(),
+                                                    static_cast<std::size_t>(profile.size()));
+    if (!made.ok()) {
+        return -1;
     }
-    const int above = ::fcntl(fd, F_DUPFD_CLOEXEC, kScreenProfileFd + 1);
-    ::close(fd);
-    return above;
+    base::UniqueFd& fd = made.value();
+    if (fd.get() > kScreenProfileFd) {
+        return fd.release();
+    }
+    return ::fcntl(fd.get(), F_DUPFD_CLOEXEC, kScreenProfileFd + 1);  // and fd closes
 }
 
 QByteArray profileFromMemfd(int memfd) {

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/result.h"
+#include "base/unique_fd.h"
+
 namespace lumora::decoder {
 
 // The worker finds its end of the socket here when it starts.
@@ -64,9 +67,9 @@ bool sendMessage(int socket, const void* data, std::size_t size, int fdToPass);
 // (owned by the caller) or -1. False on a closed peer, an error or a message of another size.
 bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd);
 
-// Worker side: the pixels in a new sealed memfd, with the reply's picture fields filled in.
-// -1 with the reason in `error` when they cannot be written.
-int pixelsToMemfd(const QImage& image, Reply& reply, std::string& error);
+// Worker side: the pixels in a new sealed memfd, with the reply's picture fields filled in, or
+// a failure when they cannot be written.
+base::Result<base::UniqueFd> pixelsToMemfd(const QImage& image, Reply& reply);
 
 // Program side: the screen's profile in a new sealed memfd, numbered above kScreenProfileFd so
 // that placing the worker's descriptors cannot overwrite it. -1 when it cannot be made.

@@ -44,16 +44,16 @@ bool serveOne(int socket, const DecodeFunction& decode) {
         return false;
     }
     Reply reply;
-    int pixels = -1;
+    base::UniqueFd pixels;
     try {
         system::LoadResult result = picture < 0
                                         ? system::LoadResult{false, {}, "no file came", {}}
                                         : decode(picture, request.maxWidth, request.maxHeight);
         if (result.ok && !result.picture.empty()) {
-            std::string error;
-            pixels = pixelsToMemfd(result.picture.image(), reply, error);
-            result.ok = pixels >= 0;
-            result.error = error;
+            base::Result<base::UniqueFd> handed = pixelsToMemfd(result.picture.image(), reply);
+            result.ok = handed.ok();
+            result.error = handed.error();
+            pixels = std::move(handed).valueOr(base::UniqueFd());
         }
         reply.ok = result.ok ? 1 : 0;
         reply.naturalWidth = result.picture.naturalWidth();
@@ -67,10 +67,7 @@ bool serveOne(int socket, const DecodeFunction& decode) {
     if (picture >= 0) {
         ::close(picture);
     }
-    const bool sent = sendMessage(socket, &reply, sizeof(reply), pixels);
-    if (pixels >= 0) {
-        ::close(pixels);
-    }
+    const bool sent = sendMessage(socket, &reply, sizeof(reply), pixels.get());
     return sent && !reply.memoryCapHit;
 }
 
@@ -79,11 +76,11 @@ bool serveOne(int socket, const DecodeFunction& decode) {
 int runWorker(int argc, char** argv, const DecodeFunction& decode) {
     loadImagePlugins();
     capMemory(memoryCapArgument(argc, argv));
-    const LockdownResult lock = lockDown();
+    const base::Result<> lock = lockDown();
     takeScreenProfile(argc, argv);
     Hello hello;
-    hello.confined = lock.confined ? 1 : 0;
-    putText(hello.reason, lock.reason);
+    hello.confined = lock.ok() ? 1 : 0;
+    putText(hello.reason, lock.error());
     if (!sendMessage(kWorkerSocketFd, &hello, sizeof(hello), -1)) {
         return 1;
     }

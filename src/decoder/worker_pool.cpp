@@ -14,19 +14,18 @@ constexpr const char* kAbandoned = "no longer wanted";
 }  // namespace
 
 void WorkerPool::prepare() {
-    std::string error;
-    if (auto worker = acquire(error)) {
-        giveBack(std::move(worker));
+    if (base::Result<std::unique_ptr<WorkerProcess>> worker = acquire(); worker.ok()) {
+        giveBack(std::move(worker).value());
     }
 }
 
 system::LoadResult WorkerPool::decode(int fd, int maxWidth, int maxHeight,
                                       system::DecodeAbandon& abandon) {
-    std::string error;
-    std::unique_ptr<WorkerProcess> worker = acquire(error);
-    if (!worker) {
-        return system::LoadResult{false, {}, error, {}};
+    base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
+    if (!acquired.ok()) {
+        return system::LoadResult{false, {}, acquired.error(), {}};
     }
+    std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
     WorkerProcess* const decoding = worker.get();
     if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
         giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
@@ -39,7 +38,7 @@ system::LoadResult WorkerPool::decode(int fd, int maxWidth, int maxHeight,
     return result;
 }
 
-std::unique_ptr<WorkerProcess> WorkerPool::acquire(std::string& error) {
+base::Result<std::unique_ptr<WorkerProcess>> WorkerPool::acquire() {
     {
         std::lock_guard lock(mutex_);
         if (!idle_.empty()) {
@@ -48,14 +47,14 @@ std::unique_ptr<WorkerProcess> WorkerPool::acquire(std::string& error) {
             return worker;
         }
     }
-    std::unique_ptr<WorkerProcess> worker = WorkerProcess::start(settings_, error);
-    if (worker) {
+    base::Result<std::unique_ptr<WorkerProcess>> worker = WorkerProcess::start(settings_);
+    if (worker.ok()) {
         std::lock_guard lock(mutex_);
-        running_.insert(worker->startedPid());
+        running_.insert(worker.value()->startedPid());
         ++started_;
     } else {
         std::fprintf(stderr, "lumora: the picture decoder could not be started: %s\n",
-                     error.c_str());
+                     worker.error().c_str());
     }
     return worker;
 }

@@ -45,7 +45,7 @@ class WorkerPool {
     std::vector<pid_t> idleWorkers() const;
 
   private:
-    std::unique_ptr<WorkerProcess> acquire(std::string& error);
+    base::Result<std::unique_ptr<WorkerProcess>> acquire();
     void giveBack(std::unique_ptr<WorkerProcess> worker);
     void sayOnceIfUnconfined(const WorkerProcess& worker);
 

@@ -10,20 +10,18 @@
 #include <cstring>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "decoder/lockdown.h"
 #include "decoder/protocol.h"
-#include "system/unique_fd.h"
 
 extern char** environ;
 
 namespace lumora::decoder {
 
-std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settings,
-                                                    std::string& error) {
+base::Result<std::unique_ptr<WorkerProcess>> WorkerProcess::start(const WorkerSettings& settings) {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
-        error = std::string("no socket for the decoder: ") + std::strerror(errno);
-        return nullptr;
+        return base::Failure{std::string("no socket for the decoder: ") + std::strerror(errno)};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -34,7 +32,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settin
                             const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str())};
     // Without it (no memory for the memfd) the worker converts to sRGB, as on a screen with no
     // profile.
-    const system::UniqueFd profile(
+    const base::UniqueFd profile(
         settings.screenProfile.isEmpty() ? -1 : profileToMemfd(settings.screenProfile));
     if (profile.get() >= 0) {
         posix_spawn_file_actions_adddup2(&actions, profile.get(), kScreenProfileFd);
@@ -48,8 +46,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const WorkerSettings& settin
     ::close(ends[1]);
     if (rc != 0) {
         ::close(ends[0]);
-        error = settings.program + ": " + std::strerror(rc);
-        return nullptr;
+        return base::Failure{settings.program + ": " + std::strerror(rc)};
     }
     return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, ends[0], settings));
 }

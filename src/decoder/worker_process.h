@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/result.h"
 #include "decoder/reply_waiter.h"
 #include "system/picture_loader.h"
 
@@ -37,9 +38,9 @@ enum class WorkerFault { None, Died, Deadline, MemoryCap, Protocol };
 
 class WorkerProcess {
   public:
-    // A started worker, or nothing with the reason in `error`. Returns at once: the worker
-    // loads its plugins while the program goes on.
-    static std::unique_ptr<WorkerProcess> start(const WorkerSettings& settings, std::string& error);
+    // A started worker, or a failure that says why. Returns at once: the worker loads its
+    // plugins while the program goes on.
+    static base::Result<std::unique_ptr<WorkerProcess>> start(const WorkerSettings& settings);
     ~WorkerProcess();  // ends the worker
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;

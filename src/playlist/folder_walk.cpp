@@ -16,8 +16,8 @@ struct Level1 {
     std::vector<std::string> names;
 };
 
-ScanResult tableFull(const std::string& folder) {
-    return base::Result::failure("Folder table full, too many folders to scan: " + folder);
+base::Failure tableFull(const std::string& folder) {
+    return {"Folder table full, too many folders to scan: " + folder};
 }
 
 bool breaksLine(const std::string& name) {
@@ -27,30 +27,24 @@ bool breaksLine(const std::string& name) {
 // The subfolders of `folder` that fit on one line of the list file. A folder that cannot be
 // opened (no permission, like lost+found) or that has vanished has none: only the collecting
 // pass fails, on a folder of the list file that is gone.
-void listSubfolders(const ListFolders& list, const std::string& folder,
-                    base::FolderEntries& entries) {
-    if (!list(folder, entries).ok) {
-        entries.folders.clear();
-        return;
-    }
-    auto& names = entries.folders;
+std::vector<std::string> listSubfolders(const ListFolders& list, const std::string& folder) {
+    std::vector<std::string> names = list(folder).valueOr({}).folders;
     names.erase(std::remove_if(names.begin(), names.end(), breaksLine), names.end());
+    return names;
 }
 
 }  // namespace
 
-base::Result listFoldersOnDisk(const std::string& folder, base::FolderEntries& entries) {
-    return base::readFolder(folder, entries, base::Listing::FoldersOnly);
+base::Result<base::FolderEntries> listFoldersOnDisk(const std::string& folder) {
+    return base::readFolder(folder, base::Listing::FoldersOnly);
 }
 
-ScanResult walkFolders(const std::string& start, ListFileWriter& out, const ListFolders& list) {
-    base::FolderEntries entries;
-
+base::Result<> walkFolders(const std::string& start, ListFileWriter& out, const ListFolders& list) {
     // Pass 1: record 0 holds the level-1 names in slots 0, 1, ...
-    listSubfolders(list, start, entries);
+    const std::vector<std::string> names = listSubfolders(list, start);
     std::vector<Level1> level1;
-    level1.reserve(entries.folders.size());
-    for (std::string& name : entries.folders) {
+    level1.reserve(names.size());
+    for (const std::string& name : names) {
         if (level1.size() >= kTableSize) {
             return tableFull(start);
         }
@@ -64,11 +58,10 @@ ScanResult walkFolders(const std::string& start, ListFileWriter& out, const List
         if (i >= kTableSize) {
             return tableFull(record.path);
         }
-        listSubfolders(list, record.path, entries);
-        if (entries.folders.size() >= kTableSize) {
+        record.names = listSubfolders(list, record.path);
+        if (record.names.size() >= kTableSize) {
             return tableFull(record.path);
         }
-        record.names = std::move(entries.folders);
     }
 
     // Pass 3: one record per listing, the level-1 folder itself first, then each level-2 one.
@@ -84,9 +77,8 @@ ScanResult walkFolders(const std::string& start, ListFileWriter& out, const List
             if (next >= kTableSize) {
                 return tableFull(folder);
             }
-            listSubfolders(list, folder, entries);
             size_t count = 0;
-            for (const std::string& name : entries.folders) {
+            for (const std::string& name : listSubfolders(list, folder)) {
                 if (++count >= kTableSize) {
                     return tableFull(folder);
                 }

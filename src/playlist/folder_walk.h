@@ -17,13 +17,12 @@ namespace lumora::playlist::Module1 {
 inline constexpr size_t kTableSize = 2001;
 
 // Lists the subfolders of one folder; the walk reads the file system only through it.
-using ListFolders =
-    std::function<base::Result(const std::string& folder, base::FolderEntries& entries)>;
-base::Result listFoldersOnDisk(const std::string& folder, base::FolderEntries& entries);
+using ListFolders = std::function<base::Result<base::FolderEntries>(const std::string& folder)>;
+base::Result<base::FolderEntries> listFoldersOnDisk(const std::string& folder);
 
 // `start` ends with '/' and is already the list file's first line. A folder that is missing
 // when the walk lists it, even one found a pass earlier, has no subfolders.
-ScanResult walkFolders(const std::string& start, ListFileWriter& out,
-                       const ListFolders& list = listFoldersOnDisk);
+base::Result<> walkFolders(const std::string& start, ListFileWriter& out,
+                           const ListFolders& list = listFoldersOnDisk);
 
 }  // namespace lumora::playlist::Module1

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/regular_file.h"
+
 namespace lumora::playlist::Module1 {
 
 namespace {
@@ -21,12 +23,12 @@ std::string reason(int err) {
 }
 
 // Makes every missing folder on the way to `folder`, private to the user like the cache is.
-base::Result makeFolders(const std::string& folder) {
+base::Result<> makeFolders(const std::string& folder) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return base::Result::failure("Cannot make the list file's folder: " + part + " (" +
-                                         reason(errno) + ")");
+            return base::Failure{"Cannot make the list file's folder: " + part + " (" +
+                                 reason(errno) + ")"};
         }
         if (slash == std::string::npos) {
             return {};
@@ -37,45 +39,39 @@ base::Result makeFolders(const std::string& folder) {
 // A regular file only, opened without blocking: a FIFO in its place would stop the scan for
 // good (opened for writing it waits for a reader, for reading it waits for a writer), and a
 // device would feed the reading pass endless bytes. On success the file goes to `file`.
-base::Result openRegularFile(const std::string& path, int flags, const char* failure,
-                             std::unique_ptr<std::FILE, FileCloser>& file) {
-    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return base::Result::failure(failure + path + " (" + reason(errno) + ")");
+base::Result<> openListFile(const std::string& path, int flags, const char* failure,
+                            std::unique_ptr<std::FILE, FileCloser>& file) {
+    base::Result<base::RegularFile> opened = base::openRegularFile(path, flags);
+    if (!opened.ok()) {
+        return base::Failure{failure + path + " (" + opened.error() + ")"};
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return base::Result::failure(failure + path + " (not a regular file)");
+    base::UniqueFd& fd = opened.value().fd;
+    std::FILE* stream = fdopen(fd.get(), (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb");
+    if (!stream) {
+        return base::Failure{failure + path + " (" + reason(errno) + ")"};
     }
-    std::FILE* opened = fdopen(fd, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "wb");
-    if (!opened) {
-        base::Result failed = base::Result::failure(failure + path + " (" + reason(errno) + ")");
-        ::close(fd);
-        return failed;
-    }
-    file.reset(opened);
-    std::setvbuf(opened, nullptr, _IOFBF, kBufferSize);
+    static_cast<void>(fd.release());  // the stream closes it now
+    file.reset(stream);
+    std::setvbuf(stream, nullptr, _IOFBF, kBufferSize);
     return {};
 }
 
 }  // namespace
 
-base::Result ListFileWriter::open(const std::string& path) {
+base::Result<> ListFileWriter::open(const std::string& path) {
     path_ = path;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         const std::string folder = path.substr(0, slash);
         struct stat st;
         if (stat(folder.c_str(), &st) != 0) {
-            if (base::Result made = makeFolders(folder); !made.ok) {
+            if (base::Result<> made = makeFolders(folder); !made.ok()) {
                 return made;
             }
         }
     }
     file_.reset();
-    return openRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC,
-                           "Cannot write the list file: ", file_);
+    return openListFile(path, O_WRONLY | O_CREAT | O_TRUNC, "Cannot write the list file: ", file_);
 }
 
 void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
@@ -88,7 +84,7 @@ void ListFileWriter::writeLine(std::string_view folder, std::string_view name) {
     std::fwrite("\r\n", 1, 2, f);
 }
 
-base::Result ListFileWriter::close() {
+base::Result<> ListFileWriter::close() {
     std::FILE* f = file_.release();
     if (!f) {
         return {};
@@ -101,7 +97,7 @@ base::Result ListFileWriter::close() {
         if (errno != 0) {
             error += " (" + reason(errno) + ")";
         }
-        return base::Result::failure(std::move(error));
+        return base::Failure{std::move(error)};
     }
     return {};
 }
@@ -111,15 +107,19 @@ ListFileReader::~ListFileReader() {
 }
 
 // Checked again: something else may have taken the file's place since it was written.
-base::Result ListFileReader::open(const std::string& path) {
+base::Result<> ListFileReader::open(const std::string& path) {
+    path_ = path;
     file_.reset();
-    return openRegularFile(path, O_RDONLY, "Cannot read the list file: ", file_);
+    return openListFile(path, O_RDONLY, "Cannot read the list file: ", file_);
 }
 
-bool ListFileReader::next(std::string& line) {
+base::Result<std::optional<std::string>> ListFileReader::next() {
     ssize_t length = getline(&buffer_, &capacity_, file_.get());
     if (length < 0) {
-        return false;
+        if (std::ferror(file_.get()) != 0) {
+            return base::Failure{"Cannot read the list file: " + path_};
+        }
+        return std::optional<std::string>();
     }
     if (length > 0 && buffer_[length - 1] == '\n') {
         --length;
@@ -127,12 +127,7 @@ bool ListFileReader::next(std::string& line) {
     if (length > 0 && buffer_[length - 1] == '\r') {
         --length;
     }
-    line.assign(buffer_, static_cast<size_t>(length));
-    return true;
-}
-
-bool ListFileReader::failed() const {
-    return std::ferror(file_.get()) != 0;
+    return std::optional<std::string>(std::in_place, buffer_, static_cast<size_t>(length));
 }
 
 }  // namespace lumora::playlist::Module1

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,11 @@ struct FileCloser {
 class ListFileWriter {
   public:
     // Makes the file's folder when missing, then creates or truncates the file.
-    base::Result open(const std::string& path);
+    base::Result<> open(const std::string& path);
     // Writes `folder` followed, when `name` is not empty, by `name` and '/'.
     void writeLine(std::string_view folder, std::string_view name = {});
     // Flushes and closes; reports a write that failed on the way.
-    base::Result close();
+    base::Result<> close();
 
   private:
     std::string path_;
@@ -35,12 +36,13 @@ class ListFileReader {
     ListFileReader& operator=(const ListFileReader&) = delete;
     ~ListFileReader();
 
-    base::Result open(const std::string& path);
-    // The next line without its line end; false at the end of the file or on a read error.
-    bool next(std::string& line);
-    bool failed() const;
+    base::Result<> open(const std::string& path);
+    // The next line without its line end, nothing at the end of the file, or a failure when the
+    // file could not be read.
+    base::Result<std::optional<std::string>> next();
 
   private:
+    std::string path_;
     std::unique_ptr<std::FILE, FileCloser> file_;
     char* buffer_ = nullptr;  // getline's buffer, reused for every line
     size_t capacity_ = 0;

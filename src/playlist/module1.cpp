@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "playlist/folder_walk.h"
@@ -22,17 +23,24 @@ bool hasVanished(const std::string& folder) {
     return errno == ENOENT || errno == ENOTDIR;
 }
 
-ScanResult collectPictures(const std::string& listFilePath, base::FileList& File1,
-                           base::StringList& files) {
+base::Result<> collectPictures(const std::string& listFilePath, base::FileList& File1,
+                               base::StringList& files) {
     ListFileReader reader;
-    if (ScanResult opened = reader.open(listFilePath); !opened.ok) {
+    if (base::Result<> opened = reader.open(listFilePath); !opened.ok()) {
         return opened;
     }
-    std::string folder;
-    while (reader.next(folder)) {
-        if (const ScanResult listed = File1.setPath(folder); !listed.ok) {
+    for (;;) {
+        base::Result<std::optional<std::string>> line = reader.next();
+        if (!line.ok()) {
+            return base::Failure{line.error()};
+        }
+        if (!line.value()) {
+            return {};
+        }
+        const std::string& folder = *line.value();
+        if (const base::Result<> listed = File1.setPath(folder); !listed.ok()) {
             if (hasVanished(folder)) {
-                return base::Result::failure(listed.error + ", listed in " + listFilePath);
+                return base::Failure{listed.error() + ", listed in " + listFilePath};
             }
             continue;
         }
@@ -44,23 +52,17 @@ ScanResult collectPictures(const std::string& listFilePath, base::FileList& File
             }
         }
     }
-    if (reader.failed()) {
-        return base::Result::failure("Cannot read the list file: " + listFilePath);
-    }
-    return {};
 }
 
 }  // namespace
 
-ScanResult scanFolders(const std::string& startFolder, base::FileList& File1,
-                       base::StringList& files, const std::string& listFilePath) {
+base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
+                           base::StringList& files, const std::string& listFilePath) {
     if (startFolder.empty()) {
-        return base::Result::failure(
-            "No folder to scan was given");  // "" + "/" would scan the whole system
+        return base::Failure{"No folder to scan was given"};  // "" + "/" would scan everything
     }
     if (startFolder.find_first_of("\r\n") != std::string::npos) {
-        return base::Result::failure("Cannot scan a folder with a line break in its name: " +
-                                     startFolder);
+        return base::Failure{"Cannot scan a folder with a line break in its name: " + startFolder};
     }
     std::string start = startFolder;
     if (start.back() != '/') {
@@ -69,14 +71,14 @@ ScanResult scanFolders(const std::string& startFolder, base::FileList& File1,
 
     {
         ListFileWriter out;
-        if (ScanResult opened = out.open(listFilePath); !opened.ok) {
+        if (base::Result<> opened = out.open(listFilePath); !opened.ok()) {
             return opened;
         }
         out.writeLine(start);
-        if (ScanResult walked = walkFolders(start, out); !walked.ok) {
+        if (base::Result<> walked = walkFolders(start, out); !walked.ok()) {
             return walked;
         }
-        if (ScanResult closed = out.close(); !closed.ok) {
+        if (base::Result<> closed = out.close(); !closed.ok()) {
             return closed;
         }
     }

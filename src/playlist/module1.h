@@ -11,15 +11,13 @@
 
 namespace lumora::playlist::Module1 {
 
-// On failure, `error` names the folder or file concerned and the reason.
-using ScanResult = base::Result;
-
 // Appends the pictures under `startFolder` (itself and three levels below) to `files`, listing
 // each folder through `File1`. The folder list goes to `listFilePath` (its folder is made when
 // missing). On failure the scan stops; nothing is appended unless the failure comes while
 // collecting, in which case what was appended before it stays. A full playlist is no failure.
-ScanResult scanFolders(const std::string& startFolder, base::FileList& File1,
-                       base::StringList& files, const std::string& listFilePath);
+// A failure's error names the folder or file concerned and the reason.
+base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
+                           base::StringList& files, const std::string& listFilePath);
 
 // $XDG_CACHE_HOME/lumora/TEST.TXT when that variable is an absolute path, otherwise
 // $HOME/.cache/lumora/TEST.TXT.

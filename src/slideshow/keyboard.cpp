@@ -158,10 +158,10 @@ void FrmMain::endProgram() {
 
 void FrmMain::newSlideshow() {
     showPointer();
-    if (const base::Result shown = host_.showChooser(); !shown.ok) {
+    if (const base::Result<> shown = host_.showChooser(); !shown.ok()) {
         // Nothing would take this window's place: the show goes on, with the reason on screen.
         hidePointer();
-        status_.show(shown.error);
+        status_.show(shown.error());
         startLabelTimer();
         return;
     }

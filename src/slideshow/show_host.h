@@ -10,24 +10,18 @@
 
 namespace lumora::slideshow {
 
-struct FolderChoice {
-    bool ok = true;
-    std::string folder;
-    std::string error;  // why no folder could be had
-};
-
 class ShowHost {
   public:
     virtual ~ShowHost() = default;
     // The chooser's selected folder; the first read creates the chooser hidden. Pending events
-    // may run inside this call.
-    virtual FolderChoice selectedFolder() = 0;
+    // may run inside this call. A failure says why no folder could be had.
+    virtual base::Result<std::string> selectedFolder() = 0;
     // The chooser's file list, through which the scan lists every folder.
     virtual base::FileList& fileList() = 0;
     virtual std::string listFilePath() = 0;
     // New slideshow: show the chooser (creating it if need be), then let go of this window.
     // A failure, with the reason, when no chooser could be put on screen.
-    virtual base::Result showChooser() = 0;
+    virtual base::Result<> showChooser() = 0;
     virtual void unloadSlideshow() = 0;
 };
 

@@ -37,19 +37,19 @@ void FrmMain::Timer1_Timer() {
 // the first entry. A failed scan leaves a notice in the status label until the next tick, which
 // shows the first entry, or tries again while the playlist is empty.
 bool FrmMain::refillPlaylist() {
-    const FolderChoice choice = host_.selectedFolder();
+    const base::Result<std::string> choice = host_.selectedFolder();
     if (!loaded_ || platform_.programEnd.ended()) {
         return false;  // a key handled while the chooser loaded ended this show
     }
-    std::string failure = choice.error;
-    if (choice.ok) {
-        const playlist::Module1::ScanResult scan = playlist::Module1::scanFolders(
-            choice.folder, host_.fileList(), files, host_.listFilePath());
+    std::string failure = choice.error();
+    if (choice.ok()) {
+        const base::Result<> scan = playlist::Module1::scanFolders(choice.value(), host_.fileList(),
+                                                                   files, host_.listFilePath());
         position::restart(slideIndex);  // a scan that failed half-way may have appended entries
-        if (scan.ok) {
+        if (scan.ok()) {
             return true;
         }
-        failure = scan.error;
+        failure = scan.error();
     }
     status_.show(failure);
     return false;

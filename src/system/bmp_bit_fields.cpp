@@ -95,7 +95,7 @@ std::optional<BmpBitFields> readBmpBitFields(std::span<const unsigned char> h) {
     return layout;
 }
 
-QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error) {
+base::Result<QImage> decodeBmpBitFields(int fd, const BmpBitFields& layout) {
     const Channel red(layout.masks[0]);
     const Channel green(layout.masks[1]);
     const Channel blue(layout.masks[2]);
@@ -103,8 +103,7 @@ QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error
     const bool withAlpha = layout.masks[3] != 0;
     QImage image(layout.size, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
-        error = "out of memory";
-        return {};
+        return base::Failure{"out of memory"};
     }
     const int width = layout.size.width();
     const int height = layout.size.height();
@@ -118,8 +117,7 @@ QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error
         // The last row may come without its padding.
         const std::size_t wanted = y + 1 == height ? rowBytes : stride;
         if (!readWhole(fd, row.data(), wanted, at)) {
-            error = "too short for the size its header claims";
-            return {};
+            return base::Failure{"too short for the size its header claims"};
         }
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(layout.topDown ? y : height - 1 - y));
         for (int x = 0; x < width; ++x) {
@@ -132,7 +130,10 @@ QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error
         }
     }
     // An alpha mask whose every pixel is 0 is a writer that never filled it in: shown opaque.
-    return withAlpha && !anyAlpha ? image.convertToFormat(QImage::Format_RGB32) : image;
+    if (withAlpha && !anyAlpha) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
 }
 
 }  // namespace lumora::system

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
+
+#include "base/result.h"
 
 namespace lumora::system {
 
@@ -24,7 +25,7 @@ struct BmpBitFields {
 // a bit-field BMP; nothing for any other file.
 std::optional<BmpBitFields> readBmpBitFields(std::span<const unsigned char> head);
 
-// The whole picture. Null with `error` set when its rows cannot be read.
-QImage decodeBmpBitFields(int fd, const BmpBitFields& layout, std::string& error);
+// The whole picture, or a failure when its rows cannot be read.
+base::Result<QImage> decodeBmpBitFields(int fd, const BmpBitFields& layout);
 
 }  // namespace lumora::system

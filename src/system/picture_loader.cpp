@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "system/bmp_bit_fields.h"
 #include "system/claimed_size.h"
 #include "system/decode_plan.h"
@@ -22,7 +23,6 @@
 #include "system/picture_format.h"
 #include "system/stb_decoder.h"
 #include "system/tiff_decoder.h"
-#include "system/unique_fd.h"
 
 namespace lumora::system {
 namespace {
@@ -41,20 +41,13 @@ FileStamp stampOf(const struct stat& st) {
 
 }  // namespace
 
-int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return -1;
+base::Result<OpenPicture> openPictureFile(const std::string& path) {
+    base::Result<base::RegularFile> opened = base::openRegularFile(path);
+    if (!opened.ok()) {
+        return base::Failure{opened.error()};
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        error = "not a regular file";
-        return -1;
-    }
-    stamp = stampOf(st);
-    return fd;
+    base::RegularFile& file = opened.value();
+    return OpenPicture{std::move(file.fd), stampOf(file.status)};
 }
 
 namespace {
@@ -128,11 +121,11 @@ LoadResult loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) 
     if (!plan.allowed) {
         return failure(kTooLarge);
     }
-    std::string error;
-    QImage image = decode(error);
-    if (image.isNull()) {
-        return failure(error.empty() ? "corrupt picture" : std::move(error));
+    base::Result<QImage> decoded = decode();
+    if (!decoded.ok() || decoded.value().isNull()) {
+        return failure(decoded.error().empty() ? "corrupt picture" : decoded.error());
     }
+    QImage image = std::move(decoded).value();
     if (image.size() != plan.target) {
         const QColorSpace space = image.colorSpace();
         image = image.scaled(plan.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -144,27 +137,22 @@ LoadResult loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) 
 }
 
 LoadResult loadWithTiff(int fd, int maxWidth, int maxHeight) {
-    TiffFile tiff(fd);
-    if (!tiff.readable()) {
+    base::Result<TiffFile> tiff = TiffFile::open(fd);
+    if (!tiff.ok()) {
         return failure(tiff.error());
     }
-    return loadWhole(tiff.uprightSize(), maxWidth, maxHeight, [&tiff](std::string& error) {
-        QImage image = tiff.read();
-        error = tiff.error();
-        return image;
-    });
+    TiffFile& page = tiff.value();
+    return loadWhole(page.uprightSize(), maxWidth, maxHeight, [&page] { return page.read(); });
 }
 
 }  // namespace
 
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
-    FileStamp stamp;
-    std::string error;
-    const UniqueFd fd(openPictureFile(path, stamp, error));
-    if (fd.get() < 0) {
+    const base::Result<OpenPicture> opened = openPictureFile(path);
+    if (!opened.ok()) {
         return std::nullopt;
     }
-    return stamp;
+    return opened.value().stamp;
 }
 
 namespace {
@@ -199,18 +187,16 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
             return failure(kTooShort);
         }
         if (const auto bitFields = readBmpBitFields(whole)) {
-            return loadWhole(bitFields->size, maxWidth, maxHeight, [fd, &bitFields](auto& error) {
-                return decodeBmpBitFields(fd, *bitFields, error);
-            });
+            return loadWhole(bitFields->size, maxWidth, maxHeight,
+                             [fd, &bitFields] { return decodeBmpBitFields(fd, *bitFields); });
         }
         return loadWithQt(fd, maxWidth, maxHeight, isRunLengthBmp(whole));
     }
-    if (const StbHeader stb = readStbHeader(fd); stb.ok) {
+    if (const std::optional<QSize> stb = readStbHeader(fd)) {
         if (shorterThan(minimumEncodedBytes(whole))) {
             return failure(kTooShort);
         }
-        return loadWhole(stb.size, maxWidth, maxHeight,
-                         [fd](std::string& error) { return decodeWithStb(fd, error); });
+        return loadWhole(*stb, maxWidth, maxHeight, [fd] { return decodeWithStb(fd); });
     }
     if (hasSoftimageMagic(start)) {
         return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
@@ -236,14 +222,12 @@ LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth,
     if (path.empty()) {
         return {};
     }
-    FileStamp stamp;
-    std::string error;
-    const UniqueFd fd(openPictureFile(path, stamp, error));
-    if (fd.get() < 0) {
-        return failure(error);
+    const base::Result<OpenPicture> opened = openPictureFile(path);
+    if (!opened.ok()) {
+        return failure(opened.error());
     }
-    LoadResult result = decodeOpenFile(fd.get(), maxWidth, maxHeight, abandon);
-    result.stamp = stamp;
+    LoadResult result = decodeOpenFile(opened.value().fd.get(), maxWidth, maxHeight, abandon);
+    result.stamp = opened.value().stamp;
     return result;
 }
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
+#include "base/unique_fd.h"
 #include "system/decode_abandon.h"
 
 namespace lumora::system {
@@ -57,9 +59,15 @@ struct LoadResult {
     FileStamp stamp;    // of the file that was read, when it was opened
 };
 
+// A picture file open for reading, and the stamp of what was opened.
+struct OpenPicture {
+    base::UniqueFd fd;
+    FileStamp stamp;
+};
+
 // Opens a picture file for reading: regular files only, never blocking, so a FIFO or a device
-// named like a picture cannot hang the show. -1 with the reason in `error` otherwise.
-int openPictureFile(const std::string& path, FileStamp& stamp, std::string& error);
+// named like a picture cannot hang the show. A failure's error is the bare reason.
+base::Result<OpenPicture> openPictureFile(const std::string& path);
 
 // Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
 // the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open

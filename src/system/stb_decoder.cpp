@@ -114,42 +114,40 @@ bool startMapAtZero(const TargaHeader& header, Stream& stream) {
 
 }  // namespace
 
-StbHeader readStbHeader(int fd) {
-    StbHeader header;
+std::optional<QSize> readStbHeader(int fd) {
     int w = 0;
     int h = 0;
     int channels = 0;
     Stream stream{fd, {}, 0};
     if (!rewind(fd) || !stbi_info_from_callbacks(&kCallbacks, &stream, &w, &h, &channels) ||
         w <= 0 || h <= 0) {
-        return header;
+        return std::nullopt;
     }
-    header.ok = true;
-    header.size = QSize(w, h);
-    return header;
+    return QSize(w, h);
 }
 
-QImage decodeWithStb(int fd, std::string& error) {
+base::Result<QImage> decodeWithStb(int fd) {
     int w = 0;
     int h = 0;
     int channels = 0;
     Stream stream{fd, {}, 0};
     const TargaHeader targa = readTargaHeader(fd);
     if (!rewind(fd) || (targa.targa && !startMapAtZero(targa, stream))) {
-        error = "cannot be read";
-        return {};
+        return base::Failure{"cannot be read"};
     }
     stbi_uc* pixels = stbi_load_from_callbacks(&kCallbacks, &stream, &w, &h, &channels, 4);
     if (!pixels) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "corrupt picture";
-        return {};
+        return base::Failure{stbi_failure_reason() ? stbi_failure_reason() : "corrupt picture"};
     }
     // The image owns stb's buffer and frees it with stb's allocator.
     QImage image(
         pixels, w, h, w * 4, QImage::Format_RGBA8888, [](void* data) { stbi_image_free(data); },
         pixels);
     // stb honours a Targa's top-to-bottom bit, not its right-to-left one.
-    return targa.targa && targa.rightToLeft() ? image.mirrored(true, false) : image;
+    if (targa.targa && targa.rightToLeft()) {
+        return image.mirrored(true, false);
+    }
+    return image;
 }
 
 }  // namespace lumora::system

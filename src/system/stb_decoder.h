@@ -4,20 +4,17 @@
 
 #include <QImage>
 #include <QSize>
-#include <string>
+#include <optional>
+
+#include "base/result.h"
 
 namespace lumora::system {
 
-struct StbHeader {
-    bool ok = false;
-    QSize size;
-};
+// The size the file claims when stb recognises it as Targa or Softimage PIC; nothing otherwise.
+// Reads from the start of `fd`; the file position is left undefined.
+std::optional<QSize> readStbHeader(int fd);
 
-// Whether stb recognises the file as Targa or Softimage PIC, and the size it claims. Reads from
-// the start of `fd`; the file position is left undefined.
-StbHeader readStbHeader(int fd);
-
-// Decodes the whole picture (stb cannot decode reduced). Null image and `error` on failure.
-QImage decodeWithStb(int fd, std::string& error);
+// Decodes the whole picture (stb cannot decode reduced).
+base::Result<QImage> decodeWithStb(int fd);
 
 }  // namespace lumora::system

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 namespace lumora::system {
 namespace {
@@ -142,6 +143,7 @@ bool sideways(uint16_t orientation) {
 
 struct TiffFile::State {
     Source source;
+    std::string libtiffError;  // the first error libtiff reported
     TIFF* tiff = nullptr;
     TIFFRGBAImage rgba{};
     bool begun = false;
@@ -150,20 +152,25 @@ struct TiffFile::State {
     QSize stored;
 };
 
-TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
-    state_->source.fd = fd;
+TiffFile::TiffFile() : state_(std::make_unique<State>()) {}
+
+TiffFile::TiffFile(TiffFile&&) noexcept = default;
+TiffFile& TiffFile::operator=(TiffFile&&) noexcept = default;
+
+base::Result<TiffFile> TiffFile::open(int fd) {
+    TiffFile file;
+    State& state = *file.state_;  // stays put when the file is handed over
+    std::string& said = state.libtiffError;
+    state.source.fd = fd;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &error_);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, keepFirstError, &said);
     TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreWarning, nullptr);
-    state_->tiff = TIFFClientOpenExt("picture", "r", &state_->source, readProc, writeProc, seekProc,
-                                     closeProc, sizeProc, mapProc, unmapProc, options);
+    state.tiff = TIFFClientOpenExt("picture", "r", &state.source, readProc, writeProc, seekProc,
+                                   closeProc, sizeProc, mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
-    if (!state_->tiff) {
-        if (error_.empty()) {
-            error_ = "not a TIFF this program can read";
-        }
-        return;
+    if (!state.tiff) {
+        return base::Failure{said.empty() ? "not a TIFF this program can read" : said};
     }
     char message[1024] = {};
     // libtiff's RGBA interface takes signed samples for unsigned ones. Up to 8 bits that is what
@@ -171,48 +178,50 @@ TiffFile::TiffFile(int fd) : state_(std::make_unique<State>()) {
     // go to the program's own reader, which puts 0 at mid-grey.
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     uint16_t bits = 1;
-    TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
-    TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(state.tiff, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    TIFFGetFieldDefaulted(state.tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     // A colour profile over 16-bit samples is applied to all 16 bits: libtiff's RGBA interface
     // would cut them to 8 first, and a wide gamut such as ProPhoto then shows steps.
     uint32_t profileBytes = 0;
     void* profile = nullptr;
     const bool profiled =
-        TIFFGetField(state_->tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profileBytes > 0;
+        TIFFGetField(state.tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profileBytes > 0;
     if ((sampleFormat != SAMPLEFORMAT_UINT && bits > 8) || (profiled && bits == 16)) {
-        state_->deep = tiffDeepLayout(state_->tiff);
-        if (state_->deep) {
-            state_->deep->sixteenBits = bits == 16;
+        state.deep = tiffDeepLayout(state.tiff);
+        if (state.deep) {
+            state.deep->sixteenBits = bits == 16;
         }
     }
-    if (!state_->deep && TIFFRGBAImageOK(state_->tiff, message) &&
-        TIFFRGBAImageBegin(&state_->rgba, state_->tiff, 0, message)) {
-        state_->begun = true;
-        state_->stored =
-            QSize(static_cast<int>(std::min<uint32_t>(state_->rgba.width, INT32_MAX)),
-                  static_cast<int>(std::min<uint32_t>(state_->rgba.height, INT32_MAX)));
-        state_->orientation = state_->rgba.orientation;
+    if (!state.deep && TIFFRGBAImageOK(state.tiff, message) &&
+        TIFFRGBAImageBegin(&state.rgba, state.tiff, 0, message)) {
+        state.begun = true;
+        state.stored = QSize(static_cast<int>(std::min<uint32_t>(state.rgba.width, INT32_MAX)),
+                             static_cast<int>(std::min<uint32_t>(state.rgba.height, INT32_MAX)));
+        state.orientation = state.rgba.orientation;
         // Read in stored order; the orientation tag is applied afterwards, sideways ones included.
-        state_->rgba.orientation = ORIENTATION_TOPLEFT;
-        state_->rgba.req_orientation = ORIENTATION_TOPLEFT;
-    } else if (state_->deep || (state_->deep = tiffDeepLayout(state_->tiff))) {
-        state_->stored =
-            QSize(static_cast<int>(state_->deep->width), static_cast<int>(state_->deep->height));
+        state.rgba.orientation = ORIENTATION_TOPLEFT;
+        state.rgba.req_orientation = ORIENTATION_TOPLEFT;
+    } else if (state.deep || (state.deep = tiffDeepLayout(state.tiff))) {
+        state.stored =
+            QSize(static_cast<int>(state.deep->width), static_cast<int>(state.deep->height));
         uint16_t orientation = ORIENTATION_TOPLEFT;
-        TIFFGetFieldDefaulted(state_->tiff, TIFFTAG_ORIENTATION, &orientation);
-        state_->orientation = orientation;
+        TIFFGetFieldDefaulted(state.tiff, TIFFTAG_ORIENTATION, &orientation);
+        state.orientation = orientation;
     } else {
-        error_ = message[0] != '\0' ? message : "a TIFF layout this program cannot read";
-        return;
+        return base::Failure{message[0] != '\0' ? message
+                                                : "a TIFF layout this program cannot read"};
     }
-    error_.clear();  // what libtiff said about the other reader
-    readable_ = !state_->stored.isEmpty();
-    if (!readable_) {
-        error_ = "a TIFF without pixels";
+    said.clear();  // what libtiff said about the other reader
+    if (state.stored.isEmpty()) {
+        return base::Failure{"a TIFF without pixels"};
     }
+    return file;
 }
 
 TiffFile::~TiffFile() {
+    if (!state_) {
+        return;  // handed over
+    }
     if (state_->begun) {
         TIFFRGBAImageEnd(&state_->rgba);
     }
@@ -225,31 +234,29 @@ QSize TiffFile::uprightSize() const {
     return sideways(state_->orientation) ? state_->stored.transposed() : state_->stored;
 }
 
-QImage TiffFile::readRgba() {
+base::Result<QImage> TiffFile::readRgba() {
     // libtiff hands over premultiplied RGBA, one 32-bit word per pixel in R, G, B, A byte order.
     QImage stored(state_->stored, QImage::Format_RGBA8888_Premultiplied);
     if (stored.isNull()) {
-        error_ = "out of memory";
-        return {};
+        return base::Failure{"out of memory"};
     }
     stored.fill(Qt::transparent);
-    const bool whole = TIFFRGBAImageGet(&state_->rgba, reinterpret_cast<uint32_t*>(stored.bits()),
-                                        state_->rgba.width, state_->rgba.height) != 0;
-    return whole ? stored : QImage();
+    if (TIFFRGBAImageGet(&state_->rgba, reinterpret_cast<uint32_t*>(stored.bits()),
+                         state_->rgba.width, state_->rgba.height) == 0) {
+        return base::Failure{"broken picture data"};
+    }
+    return stored;
 }
 
-QImage TiffFile::read() {
-    if (!readable_) {
-        return {};
+base::Result<QImage> TiffFile::read() {
+    base::Result<QImage> read =
+        state_->deep ? readTiffDeepSamples(state_->tiff, *state_->deep) : readRgba();
+    if (!read.ok()) {
+        // libtiff's own reason, when it gave one, says more than the reader's.
+        const std::string& said = state_->libtiffError;
+        return base::Failure{said.empty() ? read.error() : said};
     }
-    QImage stored =
-        state_->deep ? readTiffDeepSamples(state_->tiff, *state_->deep, error_) : readRgba();
-    if (stored.isNull()) {
-        if (error_.empty()) {
-            error_ = "broken picture data";
-        }
-        return {};
-    }
+    QImage& stored = read.value();
     uint32_t profileBytes = 0;
     void* profile = nullptr;
     if (TIFFGetField(state_->tiff, TIFFTAG_ICCPROFILE, &profileBytes, &profile) && profile &&

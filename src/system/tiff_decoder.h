@@ -6,34 +6,32 @@
 #include <QImage>
 #include <QSize>
 #include <memory>
-#include <string>
+
+#include "base/result.h"
 
 namespace lumora::system {
 
 class TiffFile {
   public:
-    // Reads the first page's header from `fd` (left open; read with pread only).
-    explicit TiffFile(int fd);
+    // Reads the first page's header from `fd` (left open; read with pread only). A failure says
+    // why the page cannot be decoded.
+    static base::Result<TiffFile> open(int fd);
     ~TiffFile();
-    TiffFile(const TiffFile&) = delete;
-    TiffFile& operator=(const TiffFile&) = delete;
+    TiffFile(TiffFile&&) noexcept;
+    TiffFile& operator=(TiffFile&&) noexcept;
 
-    // Whether the page can be decoded; error() tells why not.
-    bool readable() const { return readable_; }
-    const std::string& error() const { return error_; }
     // The page's size once its orientation tag is applied.
     QSize uprightSize() const;
     // The whole page, upright, with the colour space of its embedded ICC profile when it has
-    // one. Null with error() set on failure.
-    QImage read();
+    // one.
+    base::Result<QImage> read();
 
   private:
-    QImage readRgba();
+    TiffFile();
+    base::Result<QImage> readRgba();
 
     struct State;
     std::unique_ptr<State> state_;
-    bool readable_ = false;
-    std::string error_;
 };
 
 }  // namespace lumora::system

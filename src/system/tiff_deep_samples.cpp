@@ -58,15 +58,13 @@ double levelOf(uint64_t raw, const TiffDeepLayout& layout) {
 // Each pixel's four channels (R, G, B, X in memory, `Level` wide) first hold its samples' levels,
 // gathered plane by plane (libtiff reads a separate plane's rows in order), then its colour.
 template <typename Level>
-QImage readLevels(TIFF* tiff, const TiffDeepLayout& layout, QImage::Format format,
-                  std::string& error) {
+base::Result<QImage> readLevels(TIFF* tiff, const TiffDeepLayout& layout, QImage::Format format) {
     constexpr auto top = std::numeric_limits<Level>::max();
     const int width = static_cast<int>(layout.width);
     const int height = static_cast<int>(layout.height);
     QImage image(width, height, format);
     if (image.isNull()) {
-        error = "out of memory";
-        return {};
+        return base::Failure{"out of memory"};
     }
     const uint16_t colours = layout.photometric == PHOTOMETRIC_RGB         ? 3
                              : layout.photometric == PHOTOMETRIC_SEPARATED ? 4
@@ -75,16 +73,12 @@ QImage readLevels(TIFF* tiff, const TiffDeepLayout& layout, QImage::Format forma
     const uint64_t needed =
         (uint64_t{layout.width} * (layout.planar ? 1 : layout.samples) * layout.bits + 7) / 8;
     if (row.size() < needed) {
-        error = "a TIFF whose rows are shorter than its samples";
-        return {};
+        return base::Failure{"a TIFF whose rows are shorter than its samples"};
     }
     for (uint16_t plane = 0; plane < (layout.planar ? colours : 1); ++plane) {
         for (int y = 0; y < height; ++y) {
             if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y), plane) < 0) {
-                if (error.empty()) {
-                    error = "broken picture data";
-                }
-                return {};
+                return base::Failure{"broken picture data"};
             }
             auto* line = reinterpret_cast<Level*>(image.scanLine(y));
             for (int x = 0; x < width; ++x) {
@@ -150,10 +144,9 @@ std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff) {
     return layout;
 }
 
-QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error) {
-    return layout.sixteenBits
-               ? readLevels<uint16_t>(tiff, layout, QImage::Format_RGBX64, error)
-               : readLevels<unsigned char>(tiff, layout, QImage::Format_RGBX8888, error);
+base::Result<QImage> readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout) {
+    return layout.sixteenBits ? readLevels<uint16_t>(tiff, layout, QImage::Format_RGBX64)
+                              : readLevels<unsigned char>(tiff, layout, QImage::Format_RGBX8888);
 }
 
 }  // namespace lumora::system

@@ -7,7 +7,8 @@
 
 #include <QImage>
 #include <optional>
-#include <string>
+
+#include "base/result.h"
 
 namespace lumora::system {
 
@@ -25,8 +26,8 @@ struct TiffDeepLayout {
 // The layout when the current page is one this reader takes; nothing otherwise.
 std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff);
 
-// The page as stored (no orientation applied), 8 or 16 bits a channel. Null with `error` set
-// when its data cannot be read.
-QImage readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout, std::string& error);
+// The page as stored (no orientation applied), 8 or 16 bits a channel, or a failure when its
+// data cannot be read.
+base::Result<QImage> readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout);
 
 }  // namespace lumora::system

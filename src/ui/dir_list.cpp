@@ -79,25 +79,26 @@ QTreeWidget* DirList::tree() const {
     return static_cast<QTreeWidget*>(widget_.data());
 }
 
-base::Result DirList::setPath(const std::string& folder) {
+base::Result<> DirList::setPath(const std::string& folder) {
     if (folder.empty()) {
-        return base::Result::failure("No folder was given");
+        return base::Failure{"No folder was given"};
     }
     const std::vector<std::string> parts = partsOf(folder);
     std::vector<std::string> ancestry{"/"};
     for (const std::string& part : parts) {
         ancestry.push_back(child(ancestry.back(), part));
     }
-    base::FolderEntries entries;
-    if (base::Result read = base::readFolder(ancestry.back(), entries, base::Listing::FoldersOnly);
-        !read.ok) {
-        return read;
+    base::Result<base::FolderEntries> read =
+        base::readFolder(ancestry.back(), base::Listing::FoldersOnly);
+    if (!read.ok()) {
+        return base::Failure{read.error()};
     }
+    const std::vector<std::string>& folders = read.value().folders;
     path_ = ancestry.back();
     ancestry_ = std::move(ancestry);
     subfolders_.clear();
-    subfolders_.reserve(entries.folders.size());
-    for (const std::string& name : entries.folders) {
+    subfolders_.reserve(folders.size());
+    for (const std::string& name : folders) {
         subfolders_.push_back(child(path_, name));
     }
     index_ = -1;

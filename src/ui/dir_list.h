@@ -29,7 +29,7 @@ class DirList : public Control {
     // becomes -1 and the change handler runs, even for the folder already open, which is
     // listed again. A folder that is missing or cannot be listed leaves everything as it was
     // and the error says why.
-    base::Result setPath(const std::string& folder);
+    base::Result<> setPath(const std::string& folder);
 
     std::string list(int index) const;  // empty text outside the range above
     int listCount() const { return static_cast<int>(subfolders_.size()); }

@@ -31,8 +31,8 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     after(20000);  // no show runs meanwhile
     testing_support::TestPlatform::flushDeletes();
 
-    const base::Result opened = program.chooser()->Dir1.setPath(chosen);
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = program.chooser()->Dir1.setPath(chosen);
+    ASSERT_TRUE(opened.ok()) << opened.error();
     program.chooser()->cmdOk.click();
     EXPECT_FALSE(program.chooser()->visible());
     ASSERT_NE(program.slideshow(), nullptr);

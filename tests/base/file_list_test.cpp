@@ -23,8 +23,8 @@ TEST(FileListTest, NormalisesTrailingSlashes) {
         {pics, pics}, {pics + "/", pics}, {pics + "//", pics}, {"/", "/"}, {"//", "/"}};
     for (const Case& c : cases) {
         base::FileList list;
-        const base::Result opened = list.setPath(c.folder);
-        ASSERT_TRUE(opened.ok) << c.folder << ": " << opened.error;
+        const base::Result<> opened = list.setPath(c.folder);
+        ASSERT_TRUE(opened.ok()) << c.folder << ": " << opened.error();
         EXPECT_EQ(list.path(), c.path) << c.folder;
     }
 }
@@ -37,8 +37,8 @@ TEST(FileListTest, ListsPlainVisibleFilesInNameOrder) {
     ASSERT_EQ(mkfifo(tree.path("pipe").c_str(), 0600), 0);
 
     base::FileList list;
-    const base::Result opened = list.setPath(tree.root());
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = list.setPath(tree.root());
+    ASSERT_TRUE(opened.ok()) << opened.error();
     ASSERT_EQ(list.listCount(), 2);
     EXPECT_EQ(list.list(0), "A.jpg");
     EXPECT_EQ(list.list(1), "b.jpg");
@@ -52,13 +52,13 @@ TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
     base::FileList list;
     int changes = 0;
     list.onChanged = [&] { ++changes; };
-    const base::Result opened = list.setPath(tree.path("pics"));
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = list.setPath(tree.path("pics"));
+    ASSERT_TRUE(opened.ok()) << opened.error();
     EXPECT_EQ(changes, 1);
 
-    const base::Result refused = list.setPath(tree.path("gone"));
-    EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.error.find(tree.path("gone")), std::string::npos) << refused.error;
+    const base::Result<> refused = list.setPath(tree.path("gone"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().find(tree.path("gone")), std::string::npos) << refused.error();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(list.path(), tree.path("pics"));
     ASSERT_EQ(list.listCount(), 1);
@@ -71,8 +71,8 @@ TEST(FileListTest, CountStopsAtSixteenBitLimit) {
         tree.file(std::to_string(100000 + i));
     }
     base::FileList list;
-    const base::Result opened = list.setPath(tree.root());
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = list.setPath(tree.root());
+    ASSERT_TRUE(opened.ok()) << opened.error();
     EXPECT_EQ(list.listCount(), 32767);
     EXPECT_EQ(list.list(32766), "132766");
     EXPECT_EQ(list.list(32767), "");

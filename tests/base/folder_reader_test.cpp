@@ -46,30 +46,32 @@ TEST(ReadFolderTest, SplitsPlainFilesFromFoldersInNameOrder) {
     tree.link("a.txt", "to_file");
     tree.link("nowhere", "dangling");
 
-    base::FolderEntries entries;
-    const base::Result all = base::readFolder(tree.root(), entries);
-    ASSERT_TRUE(all.ok) << all.error;
-    EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
-    EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
+    const base::Result<base::FolderEntries> all = base::readFolder(tree.root());
+    ASSERT_TRUE(all.ok()) << all.error();
+    EXPECT_EQ(all.value().files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
+    EXPECT_EQ(all.value().folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_TRUE(base::readFolder(tree.root(), entries, base::Listing::FoldersOnly).ok);
-    EXPECT_TRUE(entries.files.empty());
-    EXPECT_EQ(entries.folders, (Names{"Other", "sub", "to_folder"}));
+    const base::Result<base::FolderEntries> folders =
+        base::readFolder(tree.root(), base::Listing::FoldersOnly);
+    ASSERT_TRUE(folders.ok());
+    EXPECT_TRUE(folders.value().files.empty());
+    EXPECT_EQ(folders.value().folders, (Names{"Other", "sub", "to_folder"}));
 
-    ASSERT_TRUE(base::readFolder(tree.root(), entries, base::Listing::FilesOnly).ok);
-    EXPECT_EQ(entries.files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
-    EXPECT_TRUE(entries.folders.empty());
+    const base::Result<base::FolderEntries> files =
+        base::readFolder(tree.root(), base::Listing::FilesOnly);
+    ASSERT_TRUE(files.ok());
+    EXPECT_EQ(files.value().files, (Names{"A.txt", "a.txt", "b.txt", "to_file"}));
+    EXPECT_TRUE(files.value().folders.empty());
 }
 
 TEST(ReadFolderTest, ReportsMissingFolders) {
     testing_support::TempTree tree;
     tree.file("plain");
     for (const char* name : {"nowhere", "plain", "plain/below"}) {
-        base::FolderEntries entries{{"stale"}, {"stale"}};
-        const base::Result read = base::readFolder(tree.path(name), entries);
-        EXPECT_FALSE(read.ok) << name;
-        EXPECT_EQ(read.error.rfind("Folder not found: " + tree.path(name), 0), 0u) << read.error;
-        EXPECT_TRUE(entries.files.empty() && entries.folders.empty()) << name;
+        const base::Result<base::FolderEntries> read = base::readFolder(tree.path(name));
+        EXPECT_FALSE(read.ok()) << name;
+        EXPECT_EQ(read.error().rfind("Folder not found: " + tree.path(name), 0), 0u)
+            << read.error();
     }
 }
 
@@ -78,15 +80,15 @@ TEST(ReadFolderTest, ReportsLockedFolderAsUnreadable) {
     tree.file("locked/a.txt");
     testing_support::lockFolder(tree.path("locked"));
     testing_support::openToNobody(tree.root());
-    base::FolderEntries entries;
-    base::Result read;
+    base::Result<base::FolderEntries> read = base::Failure{"not read yet"};
     {
         testing_support::WithoutRootRights unprivileged;
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
-        read = base::readFolder(tree.path("locked"), entries);
+        read = base::readFolder(tree.path("locked"));
     }
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error.rfind("Cannot open folder: " + tree.path("locked"), 0), 0u) << read.error;
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error().rfind("Cannot open folder: " + tree.path("locked"), 0), 0u)
+        << read.error();
 }
 
 }  // namespace

@@ -33,9 +33,10 @@ class ChooserTest : public testing::Test {
         tree.folder("start/alpha/deep");
         tree.folder("start/Zeta");
         start = tree.path("start");
-        const base::Result made =
-            chooser::FrmLoad::create(platform.platform(), host, start, chooser);
-        ASSERT_TRUE(made.ok && chooser) << made.error;
+        base::Result<std::unique_ptr<chooser::FrmLoad>> made =
+            chooser::FrmLoad::create(platform.platform(), host, start);
+        ASSERT_TRUE(made.ok() && made.value()) << made.error();
+        chooser = std::move(made).value();
         host.shown = [this] { return chooser->visible(); };
     }
 

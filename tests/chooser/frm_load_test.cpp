@@ -29,13 +29,12 @@ TEST_F(ChooserTest, LoadsHiddenWithTheStartFolderOpened) {
 
 TEST_F(ChooserTest, MissingStartFolderGivesNoChooser) {
     FakeHost other;
-    std::unique_ptr<chooser::FrmLoad> none;
     const std::string gone = tree.path("gone");
-    const base::Result made = chooser::FrmLoad::create(platform.platform(), other, gone, none);
-    EXPECT_FALSE(made.ok);
-    EXPECT_EQ(none, nullptr);
-    EXPECT_NE(made.error.find(gone), std::string::npos) << made.error;
-    EXPECT_NE(made.error.find("Folder not found"), std::string::npos) << made.error;
+    const base::Result<std::unique_ptr<chooser::FrmLoad>> made =
+        chooser::FrmLoad::create(platform.platform(), other, gone);
+    EXPECT_FALSE(made.ok());
+    EXPECT_NE(made.error().find(gone), std::string::npos) << made.error();
+    EXPECT_NE(made.error().find("Folder not found"), std::string::npos) << made.error();
     EXPECT_TRUE(other.calls.empty());
 }
 
@@ -53,7 +52,7 @@ TEST_F(ChooserTest, FileListShowsVisibleFilesInNameOrder) {
 TEST_F(ChooserTest, HiddenFileListIsDrawnWhenShown) {
     chooser->show();
     chooser->hide();
-    ASSERT_TRUE(chooser->File1.setPath(tree.path("start/alpha")).ok);
+    ASSERT_TRUE(chooser->File1.setPath(tree.path("start/alpha")).ok());
     EXPECT_EQ(chooser->File1Box.shownItems(), (std::vector<std::string>{"A.png", "b.jpg"}));
     chooser->show();
     EXPECT_EQ(chooser->File1Box.shownItems(), std::vector<std::string>{"inner.jpg"});

@@ -22,10 +22,9 @@ using testing_support::misbehavingWorker;
 class WorkerProcessTest : public testing::Test {
   protected:
     std::unique_ptr<decoder::WorkerProcess> startWorker() {
-        std::string error;
-        auto worker = decoder::WorkerProcess::start(misbehavingWorker(deadline), error);
-        EXPECT_TRUE(worker) << error;
-        return worker;
+        auto worker = decoder::WorkerProcess::start(misbehavingWorker(deadline));
+        EXPECT_TRUE(worker.ok()) << worker.error();
+        return std::move(worker).valueOr(nullptr);
     }
     system::LoadResult decode(decoder::WorkerProcess& worker, const std::string& path, int maxW = 0,
                               int maxH = 0) {

@@ -67,7 +67,7 @@ TEST_F(ShowOnHangingWorkerTest, EnterAndOkGiveTheNewShowItsFirstPictureAtItsFirs
     EXPECT_TRUE(testing_support::processGone(s.hanging));
     testing_support::TestPlatform::flushDeletes();
 
-    ASSERT_TRUE(chooser.Dir1.setPath(chosen).ok);
+    ASSERT_TRUE(chooser.Dir1.setPath(chosen).ok());
     const int started = s.loader.started();
     chooser.cmdOk.click();
     slideshow::FrmMain& show = s.show();

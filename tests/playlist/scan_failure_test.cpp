@@ -50,12 +50,12 @@ TEST_P(ScanCapacityTest, FailsOnlyWhenTheFolderTableIsFull) {
     tree.file("P/a.jpg");
     files.append("kept");
 
-    const playlist::Module1::ScanResult result = scan();
-    EXPECT_EQ(result.ok, c.ok) << result.error;
+    const base::Result<> result = scan();
+    EXPECT_EQ(result.ok(), c.ok) << result.error();
     if (c.ok) {
         EXPECT_EQ(entries(), (Names{"kept", at("a.jpg")}));
     } else {
-        EXPECT_NE(result.error.find("full"), std::string::npos) << result.error;
+        EXPECT_NE(result.error().find("full"), std::string::npos) << result.error();
         EXPECT_EQ(entries(), Names{"kept"});
     }
 }
@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Limits, ScanCapacityTest,
 
 TEST_F(ScanTest, MissingStartFolderFailsWhenCollecting) {
     files.append("kept");
-    const playlist::Module1::ScanResult result = scan();
-    EXPECT_FALSE(result.ok);
+    const base::Result<> result = scan();
+    EXPECT_FALSE(result.ok());
     // Reported while collecting, so the message names the list file as well.
-    EXPECT_NE(result.error.find(start), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(listFile), std::string::npos) << result.error;
+    EXPECT_NE(result.error().find(start), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find(listFile), std::string::npos) << result.error();
     EXPECT_EQ(listText(), start + "/\r\n");
     EXPECT_EQ(entries(), Names{"kept"});
 }
@@ -93,9 +93,9 @@ TEST_F(ScanTest, FolderGoneAfterTheWalkStopsTheScanKeepingEarlierEntries) {
                 }
             }
         };
-        const playlist::Module1::ScanResult result = scan();
-        EXPECT_FALSE(result.ok) << at("B");
-        EXPECT_NE(result.error.find(at("B")), std::string::npos) << result.error;
+        const base::Result<> result = scan();
+        EXPECT_FALSE(result.ok()) << at("B");
+        EXPECT_NE(result.error().find(at("B")), std::string::npos) << result.error();
         EXPECT_EQ(entries(), Names{at("a.jpg")}) << at("B");
     }
 }
@@ -105,9 +105,9 @@ TEST_F(ScanTest, ListFileThatCannotBeCreatedFails) {
     tree.file("plain");
     for (const std::string& bad : {tree.path("P"), tree.path("plain/TEST.TXT")}) {
         listFile = bad;
-        const playlist::Module1::ScanResult result = scan();
-        EXPECT_FALSE(result.ok) << bad;
-        EXPECT_NE(result.error.find(bad), std::string::npos) << result.error;
+        const base::Result<> result = scan();
+        EXPECT_FALSE(result.ok()) << bad;
+        EXPECT_NE(result.error().find(bad), std::string::npos) << result.error();
         EXPECT_EQ(files.count(), 0);
     }
 }
@@ -123,9 +123,9 @@ TEST(ListFileReaderTest, RefusesAFifoInPlaceOfTheListFile) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "/x/\r\n", 5), 5);
     playlist::Module1::ListFileReader reader;
-    const base::Result opened = reader.open(path);
-    EXPECT_FALSE(opened.ok);
-    EXPECT_NE(opened.error.find(path), std::string::npos) << opened.error;
+    const base::Result<> opened = reader.open(path);
+    EXPECT_FALSE(opened.ok());
+    EXPECT_NE(opened.error().find(path), std::string::npos) << opened.error();
     ::close(writer);
 }
 

@@ -20,10 +20,10 @@ using testing_support::TempTree;
 
 class ScanTest : public testing::Test {
   protected:
-    playlist::Module1::ScanResult scan(const std::string& start) {
+    base::Result<> scan(const std::string& start) {
         return playlist::Module1::scanFolders(start, list, files, listFile);
     }
-    playlist::Module1::ScanResult scan() { return scan(start); }
+    base::Result<> scan() { return scan(start); }
 
     std::vector<std::string> entries() const {
         std::vector<std::string> all;

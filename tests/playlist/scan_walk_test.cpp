@@ -23,8 +23,8 @@ TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
     tree.file("P/A/A1/X/three.jpg");
     tree.file("P/A/A1/X/Y/four.jpg");
 
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     const std::string p = start + "/";
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/A1/\r\n" + p +
                               "A/A2/\r\n" + p + "A/A1/X/\r\n" + p + "B/B1/\r\n");
@@ -34,9 +34,9 @@ TEST_F(ScanTest, WritesThreeLevelsInWalkOrder) {
 TEST_F(ScanTest, StartFolderWithOrWithoutSlashScansAlike) {
     tree.file("P/a.jpg");
     tree.file("P/sub/b.jpg");
-    ASSERT_TRUE(scan(start).ok);
+    ASSERT_TRUE(scan(start).ok());
     const std::string withoutSlash = listText();
-    ASSERT_TRUE(scan(start + "/").ok);
+    ASSERT_TRUE(scan(start + "/").ok());
     EXPECT_EQ(listText(), withoutSlash);
     EXPECT_EQ(withoutSlash.substr(0, start.size() + 3), start + "/\r\n");
     EXPECT_EQ(entries(), (Names{at("a.jpg"), at("sub/b.jpg"), at("a.jpg"), at("sub/b.jpg")}));
@@ -47,8 +47,8 @@ TEST_F(ScanTest, OrdersByNameInAFolderAndByListFileAcrossFolders) {
                              "A/z/3.jpg", "b/y/4.jpg"}) {
         tree.file("P/" + std::string(name));
     }
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(entries(), (Names{at("_x.jpg"), at("A.jpg"), at("a.jpg"), at("b.jpg"), at("C.jpg"),
                                 at("A/2.jpg"), at("b/1.jpg"), at("A/z/3.jpg"), at("b/y/4.jpg")}));
 }
@@ -68,7 +68,7 @@ TEST_F(ScanTest, TakesOnlyPictureEndings) {
             expected.push_back(at(c.name));
         }
     }
-    ASSERT_TRUE(scan().ok);
+    ASSERT_TRUE(scan().ok());
     EXPECT_EQ(entries(), expected);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ScanTest, LeavesOutHiddenFilesAndFolders) {
     for (const char* name : {"shown.jpg", ".hidden.jpg", ".pics/a.jpg", "sub/.x/b.jpg"}) {
         tree.file("P/" + std::string(name));
     }
-    ASSERT_TRUE(scan().ok);
+    ASSERT_TRUE(scan().ok());
     EXPECT_EQ(entries(), Names{at("shown.jpg")});
     EXPECT_EQ(listText(), start + "/\r\n" + at("sub/\r\n"));
 }
@@ -84,9 +84,9 @@ TEST_F(ScanTest, LeavesOutHiddenFilesAndFolders) {
 TEST_F(ScanTest, SecondScanAppendsTheSameEntriesAgain) {
     tree.file("P/a.jpg");
     tree.file("P/x/b.gif");
-    ASSERT_TRUE(scan().ok);
+    ASSERT_TRUE(scan().ok());
     const Names once = entries();
-    ASSERT_TRUE(scan().ok);
+    ASSERT_TRUE(scan().ok());
     Names twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(entries(), twice);
@@ -96,8 +96,8 @@ TEST_F(ScanTest, TreeWithoutPicturesIsNoFailure) {
     tree.file("P/notes.txt");
     tree.folder("P/empty");
     files.append("kept");
-    const playlist::Module1::ScanResult result = scan();
-    EXPECT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    EXPECT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(entries(), Names{"kept"});
     EXPECT_EQ(listText(), start + "/\r\n" + at("empty/\r\n"));
 }
@@ -107,16 +107,16 @@ TEST_F(ScanTest, SkipsFolderNamesWithLineBreaks) {
          {"bad\nname/a.jpg", "cr\rname/b.jpg", "good/c.jpg", "good/x\ny/d.jpg"}) {
         tree.file("P/" + std::string(name));
     }
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(entries(), Names{at("good/c.jpg")});
     EXPECT_EQ(listText(), start + "/\r\n" + at("good/\r\n"));
 }
 
 TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
     tree.file("P/caf\xe9/p\xff.jpg");
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(listText(), start + "/\r\n" + at("caf\xe9/\r\n"));
     EXPECT_EQ(entries(), Names{at("caf\xe9/p\xff.jpg")});
 }
@@ -124,8 +124,8 @@ TEST_F(ScanTest, KeepsNamesThatAreNotUtf8) {
 TEST_F(ScanTest, FollowsFolderLinksOnlyAsDeepAsTheWalk) {
     tree.folder("P/A");
     tree.link("..", "P/A/loop");
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(listText(), start + "/\r\n" + at("A/\r\n") + at("A/loop/\r\n") + at("A/loop/A/\r\n"));
 }
 
@@ -139,13 +139,13 @@ TEST_F(ScanTest, PassesOverFoldersThatCannotBeOpened) {
     tree.folder("cache");
     testing_support::openToNobody(tree.root());
     testing_support::openToNobody(tree.path("cache"), true);
-    playlist::Module1::ScanResult result;
+    base::Result<> result;
     {
         testing_support::WithoutRootRights unprivileged;
         ASSERT_TRUE(unprivileged.active()) << "root could not switch to an unprivileged user";
         result = scan();
     }
-    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(entries(), (Names{at("a.jpg"), at("open/b.jpg")}));
     EXPECT_EQ(listText(),
               start + "/\r\n" + at("locked/\r\n") + at("open/\r\n") + at("open/shut/\r\n"));
@@ -159,21 +159,20 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
     }
     const std::string p = start + "/";
     int listingsOfA = 0;
-    const playlist::Module1::ListFolders list = [&](const std::string& folder,
-                                                    base::FolderEntries& entries) {
+    const playlist::Module1::ListFolders list = [&](const std::string& folder) {
         if (folder == p + "A/" && ++listingsOfA == 2) {  // the third pass begins
             testing_support::TempTree::removeAll(tree.path("P/A/gone"));
         }
-        return playlist::Module1::listFoldersOnDisk(folder, entries);
+        return playlist::Module1::listFoldersOnDisk(folder);
     };
     playlist::Module1::ListFileWriter out;
-    const base::Result opened = out.open(listFile);
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = out.open(listFile);
+    ASSERT_TRUE(opened.ok()) << opened.error();
     out.writeLine(p);
-    const playlist::Module1::ScanResult result = playlist::Module1::walkFolders(p, out, list);
-    const base::Result closed = out.close();
-    ASSERT_TRUE(closed.ok) << closed.error;
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = playlist::Module1::walkFolders(p, out, list);
+    const base::Result<> closed = out.close();
+    ASSERT_TRUE(closed.ok()) << closed.error();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(listText(), p + "\r\n" + p + "A/\r\n" + p + "B/\r\n" + p + "A/kept/\r\n" + p +
                               "A/kept/deep/\r\n" + p + "B/B1/\r\n");
 }
@@ -185,8 +184,8 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
     while (files.count() < 32760) {
         files.append("earlier");
     }
-    const playlist::Module1::ScanResult result = scan();
-    ASSERT_TRUE(result.ok) << result.error;
+    const base::Result<> result = scan();
+    ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(files.count(), base::StringList::kMaxEntries);
     EXPECT_EQ(files.entry(32760), at("p0.jpg"));
     EXPECT_EQ(files.entry(32766), at("p6.jpg"));
@@ -194,7 +193,7 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
 
 TEST_F(ScanTest, MakesThePrivateListFileFolder) {
     tree.folder("P");
-    ASSERT_TRUE(scan().ok);
+    ASSERT_TRUE(scan().ok());
     struct stat st;
     ASSERT_EQ(stat(tree.path("cache/lumora").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -202,8 +201,8 @@ TEST_F(ScanTest, MakesThePrivateListFileFolder) {
 
 TEST(PlaylistEntryTest, JoinsWithASingleSlashEvenAtTheRoot) {
     base::FileList list;
-    const base::Result opened = list.setPath("/");
-    ASSERT_TRUE(opened.ok) << opened.error;
+    const base::Result<> opened = list.setPath("/");
+    ASSERT_TRUE(opened.ok()) << opened.error();
     ASSERT_EQ(list.path(), "/");
     EXPECT_EQ(playlist::Module1::playlistEntry(list.path(), "a.jpg"), "/a.jpg");
     EXPECT_EQ(playlist::Module1::playlistEntry("/srv/pics", "a.jpg"), "/srv/pics/a.jpg");

@@ -206,9 +206,8 @@ TEST(ScanModel, RandomTreesMatchTheReferenceWalk) {
         base::FileList list;
         base::StringList files;
         const std::string listFile = tree.path("cache/TEST.TXT");
-        const playlist::Module1::ScanResult result =
-            playlist::Module1::scanFolders(start, list, files, listFile);
-        ASSERT_TRUE(result.ok) << result.error;
+        const base::Result<> result = playlist::Module1::scanFolders(start, list, files, listFile);
+        ASSERT_TRUE(result.ok()) << result.error();
 
         const Reference ref = referenceWalk(root, start);
         std::ifstream in(listFile, std::ios::binary);

@@ -203,10 +203,11 @@ int scanWithAFifoAsTheListFile() {
     }
     base::FileList list;
     base::StringList files;
-    const playlist::Module1::ScanResult result =
+    const base::Result<> result =
         playlist::Module1::scanFolders(tree.path("P"), list, files, listFile);
-    std::fprintf(stderr, "scan %s: %s\n", result.ok ? "passed" : "failed", result.error.c_str());
-    return !result.ok && result.error.find(listFile) != std::string::npos ? 0 : 1;
+    std::fprintf(stderr, "scan %s: %s\n", result.ok() ? "passed" : "failed",
+                 result.error().c_str());
+    return !result.ok() && result.error().find(listFile) != std::string::npos ? 0 : 1;
 }
 
 // With no reader, opening a FIFO for writing waits forever. The scan runs in a child process

@@ -15,21 +15,24 @@ namespace testing_support {
 
 class FakeShowHost : public slideshow::ShowHost {
   public:
-    slideshow::FolderChoice selectedFolder() override {
+    base::Result<std::string> selectedFolder() override {
         ++folderReads;
         if (duringRead) {
             duringRead();
         }
         if (!folderError.empty()) {
-            return {false, {}, folderError};
+            return base::Failure{folderError};
         }
-        return {true, folder, {}};
+        return folder;
     }
     base::FileList& fileList() override { return File1; }
     std::string listFilePath() override { return listFile; }
-    base::Result showChooser() override {
+    base::Result<> showChooser() override {
         ++chooserShown;
-        return chooserError.empty() ? base::Result{} : base::Result::failure(chooserError);
+        if (!chooserError.empty()) {
+            return base::Failure{chooserError};
+        }
+        return {};
     }
     void unloadSlideshow() override { ++unloads; }
 

@@ -7,11 +7,11 @@
 #include <QImageReader>
 #include <functional>
 
+#include "base/unique_fd.h"
 #include "support/colour_fixtures.h"
 #include "support/temp_tree.h"
 #include "system/display_colours.h"
 #include "system/picture_loader.h"
-#include "system/unique_fd.h"
 
 using namespace lumora;
 
@@ -22,7 +22,7 @@ using namespace colour_fixtures;
 constexpr int kFewLevels = 4;
 
 system::LoadResult decodeFile(const std::string& path, int maxWidth = 0, int maxHeight = 0) {
-    const system::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     return system::decodePictureFile(fd.get(), maxWidth, maxHeight);
 }
 

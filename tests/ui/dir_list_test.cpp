@@ -24,8 +24,8 @@ class DirListTest : public testing::Test {
         tree.file("top/file.jpg");
         top = tree.path("top");
         dirs.onChange([this] { ++changes; });
-        const base::Result opened = dirs.setPath(top);
-        ASSERT_TRUE(opened.ok) << opened.error;
+        const base::Result<> opened = dirs.setPath(top);
+        ASSERT_TRUE(opened.ok()) << opened.error();
         changes = 0;
     }
 
@@ -61,7 +61,7 @@ TEST_F(DirListTest, ListsVisibleSubfoldersInNameOrder) {
 }
 
 TEST_F(DirListTest, NegativeIndexesClimbToTheRoot) {
-    ASSERT_TRUE(dirs.setPath(top + "/b").ok);
+    ASSERT_TRUE(dirs.setPath(top + "/b").ok());
     std::vector<std::string> expected;  // the folder itself, then each parent up to "/"
     for (std::string p = top + "/b"; p.size() > 1; p = p.substr(0, p.rfind('/'))) {
         expected.push_back(p);
@@ -75,7 +75,7 @@ TEST_F(DirListTest, NegativeIndexesClimbToTheRoot) {
 }
 
 TEST_F(DirListTest, RootHasNoParentAndNoDoubleSlash) {
-    ASSERT_TRUE(dirs.setPath("/").ok);
+    ASSERT_TRUE(dirs.setPath("/").ok());
     EXPECT_EQ(dirs.path(), "/");
     EXPECT_EQ(dirs.list(-1), "/");
     EXPECT_EQ(dirs.list(-2), "");
@@ -88,7 +88,7 @@ TEST_F(DirListTest, RootHasNoParentAndNoDoubleSlash) {
 TEST_F(DirListTest, SpellingsOfAFolderOpenTheSamePath) {
     for (const std::string& spelling :
          {top + "/", top + "//", top + "/./b/..", "/" + top, top + "/b/../"}) {
-        ASSERT_TRUE(dirs.setPath(spelling).ok) << spelling;
+        ASSERT_TRUE(dirs.setPath(spelling).ok()) << spelling;
         EXPECT_EQ(dirs.path(), top) << spelling;
         EXPECT_EQ(dirs.list(0), top + "/A") << spelling;
     }
@@ -101,7 +101,7 @@ TEST_F(DirListTest, OpeningRaisesChangeAndHighlightingDoesNot) {
     EXPECT_EQ(dirs.listIndex(), -2);
     EXPECT_EQ(dirs.path(), top);
 
-    ASSERT_TRUE(dirs.setPath(dirs.list(0)).ok);
+    ASSERT_TRUE(dirs.setPath(dirs.list(0)).ok());
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(dirs.listIndex(), -1);
     EXPECT_EQ(dirs.path(), top + "/A");
@@ -123,10 +123,10 @@ TEST_F(DirListTest, RefusedFolderLeavesTheListAlone) {
     dirs.setListIndex(1);
     for (const std::string& folder :
          {std::string(), tree.path("gone"), top + "/file.jpg", top + "/b/inner"}) {
-        const base::Result refused = dirs.setPath(folder);
-        EXPECT_FALSE(refused.ok) << folder;
-        EXPECT_FALSE(refused.error.empty()) << folder;
-        EXPECT_NE(refused.error.find(folder), std::string::npos) << refused.error;
+        const base::Result<> refused = dirs.setPath(folder);
+        EXPECT_FALSE(refused.ok()) << folder;
+        EXPECT_FALSE(refused.error().empty()) << folder;
+        EXPECT_NE(refused.error().find(folder), std::string::npos) << refused.error();
         EXPECT_EQ(dirs.path(), top);
         EXPECT_EQ(dirs.listIndex(), 1);
         EXPECT_EQ(dirs.listCount(), 2);

@@ -7,7 +7,6 @@
 
 #include "playlist/module1.h"
 #include "system/picture_loader.h"
-#include "system/unique_fd.h"
 
 using namespace lumora;
 
@@ -81,16 +80,17 @@ FileCheck checkFile(const std::string& folder, const std::string& file,
     FileCheck check;
     check.file = file;
 
-    system::FileStamp stamp;
-    const system::UniqueFd fd(system::openPictureFile(path, stamp, check.ourError));
+    const base::Result<system::OpenPicture> opened = system::openPictureFile(path);
     system::LoadResult ours;
-    if (fd.get() >= 0) {
-        ours = system::decodePictureFile(fd.get(), kShowWidth, kShowHeight);
+    if (opened.ok()) {
+        ours = system::decodePictureFile(opened.value().fd.get(), kShowWidth, kShowHeight);
         check.ourError = ours.error;
+    } else {
+        check.ourError = opened.error();
     }
     const QImage& picture = ours.picture.image();
-    const bool weRead = fd.get() >= 0 && ours.ok && !picture.isNull();
-    if (fd.get() >= 0 && ours.ok && picture.isNull()) {
+    const bool weRead = opened.ok() && ours.ok && !picture.isNull();
+    if (opened.ok() && ours.ok && picture.isNull()) {
         check.ourError = "no pixels";
     }
 
