@@ -265,7 +265,7 @@ struct Bench {
         const system::Screen screen = system::Screen::primary();
         const int w = screen.toDevicePixels(screen.widthTwips);
         const int h = screen.toDevicePixels(screen.heightTwips);
-        const system::PictureLoader inProcess;
+        system::PictureLoader inProcess;
         Row waited{
             "slide tick, 48 MP LZW TIFF (the slowest picture allowed), not decoded ahead: "
             "UI thread",
@@ -285,14 +285,15 @@ struct Bench {
         const int slowRounds = std::max(3, rounds / 2);
         for (int i = 0; i < slowRounds; ++i) {
             double t = monotonicMs();
-            const bool decoded = inProcess.load(file, w, h).ok;
+            const bool decoded = inProcess.load(file, w, h).ok();
             const double reference = monotonicMs() - t;
             waited.ref.push_back(reference);
             shown.ref.push_back(reference);
 
             bench::ShowRig<system::ManualClock> rig(folder, (work / "list-slowest.txt").string());
             rig.window->prefetcher.setEnabled(false);
-            rig.loader.load((corpus / "tree" / "0a.jpg").string());  // the worker up and greeted
+            static_cast<void>(rig.loader.load(
+                (corpus / "tree" / "0a.jpg").string()));  // the worker up and greeted
             t = monotonicMs();
             rig.tick();
             waited.subject.push_back(monotonicMs() - t);
@@ -319,7 +320,7 @@ struct Bench {
                     {},
                     "≥ 40 dB",
                     [](const Stats& s, const Stats&) { return s.min >= 40; }};
-        const decoder::WorkerLoader loader(realWorker());
+        decoder::WorkerLoader loader(realWorker());
         for (const char* name :
              {"photo-24mp.jpg", "photo-36mp.jpg", "pano-70mp.jpg", "pano-20000x100.jpg"}) {
             const std::string file = (corpus / name).string();
@@ -330,22 +331,22 @@ struct Bench {
                     {},
                     "shows",
                     [](const Stats& s, const Stats&) { return s.median > 0; }};
-            system::LoadResult shown;
+            base::Result<system::Picture> shown = base::Failure{};
             for (int i = 0; i < rounds; ++i) {
                 row.ref.push_back(djpegMs(file));
                 const double t = monotonicMs();
                 shown = loader.load(file, screen.width(), screen.height());
-                row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
+                row.subject.push_back(shown.ok() ? monotonicMs() - t : -1);
             }
             rows.push_back(row);
-            if (!shown.ok || std::string(name).find("20000") != std::string::npos) {
+            if (!shown.ok() || std::string(name).find("20000") != std::string::npos) {
                 continue;  // a 10-pixel-high strip says little about quality
             }
             QImageReader::setAllocationLimit(0);  // the decodes above ran in the worker
             QImageReader full(QString::fromStdString(file));
             const QImage reference = full.read().scaled(
-                shown.picture.image().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            quality.subject.push_back(psnr(shown.picture.image(), reference));
+                shown.value().image().size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            quality.subject.push_back(psnr(shown.value().image(), reference));
         }
         rows.push_back(quality);
         rows.push_back(handOver((corpus / "photo-24mp.jpg").string(), screen));
@@ -374,9 +375,9 @@ struct Bench {
                   {},
                   "–",
                   [](const Stats& s, const Stats&) { return s.median > 0; }};
-        const decoder::WorkerLoader workers(realWorker());
+        decoder::WorkerLoader workers(realWorker());
         const QSize reduced =
-            workers.load(file, screen.width(), screen.height()).picture.image().size();
+            workers.load(file, screen.width(), screen.height()).value().image().size();
         QImageReader reader(QString::fromStdString(file));
         reader.setScaledSize(reduced);
         const QImage stored = reader.read();
@@ -385,7 +386,7 @@ struct Bench {
         }
         for (int i = 0; i < rounds; ++i) {
             double t = monotonicMs();
-            const bool loaded = workers.load(file, screen.width(), screen.height()).ok;
+            const bool loaded = workers.load(file, screen.width(), screen.height()).ok();
             share.ref.push_back(loaded ? monotonicMs() - t : -1);
             QImage image = stored.copy();
             t = monotonicMs();
@@ -409,16 +410,18 @@ struct Bench {
                 {},
                 "–",
                 [](const Stats& s, const Stats&) { return s.median > 0; }};
-        const decoder::WorkerLoader workers(realWorker());
-        workers.load(file, screen.width(), screen.height());  // started and greeted
-        const system::PictureLoader inProcess;
+        decoder::WorkerLoader workers(realWorker());
+        static_cast<void>(
+            workers.load(file, screen.width(), screen.height()));  // started and greeted
+        system::PictureLoader inProcess;
         for (int i = 0; i < rounds; ++i) {
             double t = monotonicMs();
-            inProcess.load(file, screen.width(), screen.height());
+            static_cast<void>(inProcess.load(file, screen.width(), screen.height()));
             row.ref.push_back(monotonicMs() - t);
             t = monotonicMs();
-            const system::LoadResult shown = workers.load(file, screen.width(), screen.height());
-            row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
+            const base::Result<system::Picture> shown =
+                workers.load(file, screen.width(), screen.height());
+            row.subject.push_back(shown.ok() ? monotonicMs() - t : -1);
         }
         return row;
     }
@@ -436,10 +439,10 @@ struct Bench {
         const std::string tiny = (work / "tiny.bmp").string();
         QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(tiny));
         for (int i = 0; i < rounds; ++i) {
-            const decoder::WorkerLoader fresh(realWorker());
+            decoder::WorkerLoader fresh(realWorker());
             const double t = monotonicMs();
-            const system::LoadResult shown = fresh.load(tiny);
-            row.subject.push_back(shown.ok ? monotonicMs() - t : -1);
+            const base::Result<system::Picture> shown = fresh.load(tiny);
+            row.subject.push_back(shown.ok() ? monotonicMs() - t : -1);
         }
         return row;
     }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) {
         return 0;
     }
-    system::decodePictureFile(fd, 1920, 1080);
+    static_cast<void>(system::decodePictureFile(fd, 1920, 1080));
     ::close(fd);
     return 0;
 }

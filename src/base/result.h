@@ -22,10 +22,10 @@ class [[nodiscard]] Result {
     bool ok() const { return value_.has_value(); }
     const std::string& error() const { return error_; }  // empty when ok
 
-    // Only when ok.
-    T& value() & { return *value_; }
-    const T& value() const& { return *value_; }
-    T&& value() && { return std::move(*value_); }
+    // Only when ok (a failure's value throws std::bad_optional_access).
+    T& value() & { return value_.value(); }
+    const T& value() const& { return value_.value(); }
+    T&& value() && { return std::move(value_.value()); }
     // The value, or `fallback` for a failure.
     T valueOr(T fallback) && { return value_ ? std::move(*value_) : std::move(fallback); }
 

@@ -46,19 +46,20 @@ bool serveOne(int socket, const DecodeFunction& decode) {
     Reply reply;
     base::UniqueFd pixels;
     try {
-        system::LoadResult result = picture < 0
-                                        ? system::LoadResult{false, {}, "no file came", {}}
-                                        : decode(picture, request.maxWidth, request.maxHeight);
-        if (result.ok && !result.picture.empty()) {
-            base::Result<base::UniqueFd> handed = pixelsToMemfd(result.picture.image(), reply);
-            result.ok = handed.ok();
-            result.error = handed.error();
+        const base::Result<system::Picture> result =
+            picture < 0 ? base::Failure{"no file came"}
+                        : decode(picture, request.maxWidth, request.maxHeight);
+        if (result.ok()) {
+            const system::Picture& decoded = result.value();
+            base::Result<base::UniqueFd> handed = pixelsToMemfd(decoded.image(), reply);
+            reply.ok = handed.ok() ? 1 : 0;
+            reply.naturalWidth = decoded.naturalWidth();
+            reply.naturalHeight = decoded.naturalHeight();
+            putText(reply.error, handed.error());
             pixels = std::move(handed).valueOr(base::UniqueFd());
+        } else {
+            putText(reply.error, result.error());
         }
-        reply.ok = result.ok ? 1 : 0;
-        reply.naturalWidth = result.picture.naturalWidth();
-        reply.naturalHeight = result.picture.naturalHeight();
-        putText(reply.error, result.error);
     } catch (const std::bad_alloc&) {
         reply = Reply{};
         reply.memoryCapHit = 1;

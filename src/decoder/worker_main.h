@@ -10,7 +10,8 @@
 namespace lumora::decoder {
 
 // What the worker does with one open picture file; the real one is system::decodePictureFile.
-using DecodeFunction = std::function<system::LoadResult(int fd, int maxWidth, int maxHeight)>;
+using DecodeFunction =
+    std::function<base::Result<system::Picture>(int fd, int maxWidth, int maxHeight)>;
 
 // The whole worker program: reads its memory cap from `--memory-cap-mb N`, loads the plugins,
 // locks down, takes the screen's profile from kScreenProfileFd when `--screen-profile` says it

@@ -19,19 +19,19 @@ void WorkerPool::prepare() {
     }
 }
 
-system::LoadResult WorkerPool::decode(int fd, int maxWidth, int maxHeight,
-                                      system::DecodeAbandon& abandon) {
+base::Result<system::Picture> WorkerPool::decode(int fd, int maxWidth, int maxHeight,
+                                                 system::DecodeAbandon& abandon) {
     base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
     if (!acquired.ok()) {
-        return system::LoadResult{false, {}, acquired.error(), {}};
+        return base::Failure{acquired.error()};
     }
     std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
     WorkerProcess* const decoding = worker.get();
     if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
         giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
-        return system::LoadResult{false, {}, kAbandoned, {}};
+        return base::Failure{kAbandoned};
     }
-    system::LoadResult result = worker->decode(fd, maxWidth, maxHeight);
+    base::Result<system::Picture> result = worker->decode(fd, maxWidth, maxHeight);
     abandon.doneDecoding();
     sayOnceIfUnconfined(*worker);
     giveBack(std::move(worker));

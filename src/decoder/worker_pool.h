@@ -34,7 +34,8 @@ class WorkerPool {
 
     void prepare();  // starts the first worker
     // Decodes the open file `fd` on an idle worker, or on a new one when all are busy.
-    system::LoadResult decode(int fd, int maxWidth, int maxHeight, system::DecodeAbandon& abandon);
+    base::Result<system::Picture> decode(int fd, int maxWidth, int maxHeight,
+                                         system::DecodeAbandon& abandon);
     // Kills every worker still running, busy ones included: the program is about to exit at
     // once, and a worker stuck in a decode would not notice.
     void endAll();
@@ -64,21 +65,19 @@ class WorkerLoader : public system::PictureLoader {
     explicit WorkerLoader(WorkerSettings settings) : pool_(std::move(settings)) {}
 
     void prepare() override { pool_.prepare(); }
-    void endAll() const { pool_.endAll(); }
+    void endAll() { pool_.endAll(); }
     FaultCounts faults() const { return pool_.faults(); }
     int started() const { return pool_.started(); }
     std::vector<pid_t> idleWorkers() const { return pool_.idleWorkers(); }
 
   protected:
-    system::LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                      system::DecodeAbandon& abandon) const override {
+    base::Result<system::Picture> decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                                 system::DecodeAbandon& abandon) override {
         return pool_.decode(fd, maxWidth, maxHeight, abandon);
     }
 
   private:
-    // Loads come through the loader's const interface from several threads; the pool guards
-    // itself.
-    mutable WorkerPool pool_;
+    WorkerPool pool_;  // loads come from several threads: the pool guards itself
 };
 
 }  // namespace lumora::decoder

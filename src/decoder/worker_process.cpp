@@ -101,15 +101,15 @@ WorkerFault WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
                                                                       : WorkerFault::Died;
 }
 
-system::LoadResult WorkerProcess::fail(WorkerFault fault, const std::string& why) {
+base::Result<system::Picture> WorkerProcess::fail(WorkerFault fault, const std::string& why) {
     fault_ = fault;
     reap();
-    return system::LoadResult{false, {}, why, {}};
+    return base::Failure{why};
 }
 
-system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
+base::Result<system::Picture> WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     if (!usable()) {
-        return system::LoadResult{false, {}, "the decoder has ended", {}};
+        return base::Failure{"the decoder has ended"};
     }
     if (!greeted_) {
         Hello hello;
@@ -146,7 +146,7 @@ system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
         if (pixels >= 0) {
             ::close(pixels);
         }
-        return system::LoadResult{false, {}, takeText(reply.error), {}};
+        return base::Failure{takeText(reply.error)};
     }
     QImage image = pixels >= 0 ? mapPixels(pixels, reply) : QImage();
     if (pixels >= 0) {
@@ -155,9 +155,7 @@ system::LoadResult WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
     if (image.isNull() || reply.naturalWidth <= 0 || reply.naturalHeight <= 0) {
         return fail(WorkerFault::Protocol, "the decoder's answer did not fit");
     }
-    system::LoadResult result;
-    result.picture = system::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
-    return result;
+    return system::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
 }
 
 }  // namespace lumora::decoder

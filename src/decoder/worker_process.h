@@ -47,7 +47,7 @@ class WorkerProcess {
 
     // Decodes the open regular file `fd`. A fault ends the worker and comes back as a failure;
     // fault() tells which.
-    system::LoadResult decode(int fd, int maxWidth, int maxHeight);
+    base::Result<system::Picture> decode(int fd, int maxWidth, int maxHeight);
     // Kills the worker from any thread: a decode under way comes back at once as a failure. Not
     // a fault: nobody wants that picture any more.
     void abandon();
@@ -68,7 +68,7 @@ class WorkerProcess {
     // its end closed (then it is reaped).
     WorkerFault awaitReply(void* data, std::size_t size, int& fd);
     // Ends the worker with its fault.
-    system::LoadResult fail(WorkerFault fault, const std::string& why);
+    base::Result<system::Picture> fail(WorkerFault fault, const std::string& why);
     // Kills the worker and reaps it; its wait status, or 0 when it had ended already.
     int reap();
 

@@ -82,7 +82,8 @@ void FrmMain::Form_Load() {
     imgPictures.setVisible(false);
     const system::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
-    imgPictures.setPicture(platform_.loader.load(files.entry(slideIndex)).picture);
+    imgPictures.setPicture(
+        platform_.loader.load(files.entry(slideIndex)).valueOr(system::Picture()));
     fitPicture();
     lblFilename.move(kFilenameLabelLeft, screen.heightTwips - kFilenameLabelFromBottom);
     imgPictures.setVisible(true);

@@ -130,7 +130,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     // The only ways in and out of waiting.
     void startWaiting(const std::string& entry);  // the slide tick, its picture not ready
     void pictureArrived();                        // a decode finished: the waiting slide's?
-    void finishSlide(const std::string& entry, system::LoadResult loaded);
+    void finishSlide(const std::string& entry, base::Result<system::Picture> loaded);
     void abandonWaiting();  // a skip key, Enter, Esc, the window's end
 
   public:

@@ -59,7 +59,12 @@ bool FrmMain::refillPlaylist() {
 // slide's patience finishes the slide when it arrives, the picture hidden meanwhile.
 void FrmMain::showPicture() {
     const std::string entry = files.entry(slideIndex);
-    std::optional<system::LoadResult> got = prefetcher.waitFor(slideRequest(entry), decodePatience);
+    if (entry.empty()) {
+        finishSlide(entry, system::Picture());  // an empty playlist: nothing to show, no notice
+        return;
+    }
+    std::optional<base::Result<system::Picture>> got =
+        prefetcher.waitFor(slideRequest(entry), decodePatience);
     if (!got) {
         startWaiting(entry);
         return;
@@ -84,7 +89,8 @@ void FrmMain::pictureArrived() {
         return;
     }
     auto keep = shared_from_this();
-    std::optional<system::LoadResult> got = prefetcher.takeIfReady(slideRequest(waiting->entry));
+    std::optional<base::Result<system::Picture>> got =
+        prefetcher.takeIfReady(slideRequest(waiting->entry));
     if (got) {
         const std::string entry = waiting->entry;
         finishSlide(entry, std::move(*got));
@@ -95,12 +101,12 @@ void FrmMain::abandonWaiting() {
     slide_ = Shown{};
 }
 
-void FrmMain::finishSlide(const std::string& entry, system::LoadResult loaded) {
+void FrmMain::finishSlide(const std::string& entry, base::Result<system::Picture> loaded) {
     slide_ = Shown{};
-    if (!loaded.ok) {
+    if (!loaded.ok()) {
         showUnreadableNotice(entry);
     }
-    imgPictures.setPicture(std::move(loaded.picture));
+    imgPictures.setPicture(std::move(loaded).valueOr(system::Picture()));
     try {
         fitPicture();
         imgPictures.setVisible(true);

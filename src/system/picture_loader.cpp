@@ -62,35 +62,28 @@ void raiseQtAllocationLimit() {
     });
 }
 
-LoadResult failure(std::string error) {
-    LoadResult result;
-    result.ok = false;
-    result.error = std::move(error);
-    return result;
-}
-
-LoadResult loadWithQt(int fd, int maxWidth, int maxHeight, bool runLengthBmp = false) {
+base::Result<Picture> loadWithQt(int fd, int maxWidth, int maxHeight, bool runLengthBmp = false) {
     raiseQtAllocationLimit();
     if (::lseek(fd, 0, SEEK_SET) != 0) {
-        return failure("cannot be read");
+        return base::Failure{"cannot be read"};
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        return failure("cannot be opened");
+        return base::Failure{"cannot be opened"};
     }
     QImageReader reader(&file);  // no file name: the format is sniffed from the content
     reader.setAutoTransform(true);
     // A top-down BMP's height comes with its minus sign.
     const QSize stored(std::abs(reader.size().width()), std::abs(reader.size().height()));
     if (stored.isEmpty()) {
-        return failure(kUnknownFormat);
+        return base::Failure{kUnknownFormat};
     }
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize upright = turned ? stored.transposed() : stored;
     const bool reducible = reader.supportsOption(QImageIOHandler::ScaledSize);
     const DecodePlan plan = planDecode(upright, maxWidth, maxHeight, reducible);
     if (!plan.allowed) {
-        return failure(kTooLarge);
+        return base::Failure{kTooLarge};
     }
     if (plan.target != upright) {
         reader.setScaledSize(turned ? plan.target.transposed() : plan.target);
@@ -106,24 +99,22 @@ LoadResult loadWithQt(int fd, int maxWidth, int maxHeight, bool runLengthBmp = f
         image = QImage();
     }
     if (image.isNull()) {
-        return failure(reader.errorString().toStdString());
+        return base::Failure{reader.errorString().toStdString()};
     }
-    LoadResult result;
-    result.picture = Picture(std::move(image), upright.width(), upright.height());
-    return result;
+    return Picture(std::move(image), upright.width(), upright.height());
 }
 
 // The decoders that cannot reduce hand over the whole picture, scaled here to the plan's size.
 // `decode` runs only when the plan allows the natural size.
 template <typename Decode>
-LoadResult loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) {
+base::Result<Picture> loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) {
     const DecodePlan plan = planDecode(natural, maxWidth, maxHeight, false);
     if (!plan.allowed) {
-        return failure(kTooLarge);
+        return base::Failure{kTooLarge};
     }
     base::Result<QImage> decoded = decode();
     if (!decoded.ok() || decoded.value().isNull()) {
-        return failure(decoded.error().empty() ? "corrupt picture" : decoded.error());
+        return base::Failure{decoded.error().empty() ? "corrupt picture" : decoded.error()};
     }
     QImage image = std::move(decoded).value();
     if (image.size() != plan.target) {
@@ -131,15 +122,13 @@ LoadResult loadWhole(QSize natural, int maxWidth, int maxHeight, Decode decode) 
         image = image.scaled(plan.target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         image.setColorSpace(space);
     }
-    LoadResult result;
-    result.picture = Picture(std::move(image), natural.width(), natural.height());
-    return result;
+    return Picture(std::move(image), natural.width(), natural.height());
 }
 
-LoadResult loadWithTiff(int fd, int maxWidth, int maxHeight) {
+base::Result<Picture> loadWithTiff(int fd, int maxWidth, int maxHeight) {
     base::Result<TiffFile> tiff = TiffFile::open(fd);
     if (!tiff.ok()) {
-        return failure(tiff.error());
+        return base::Failure{tiff.error()};
     }
     TiffFile& page = tiff.value();
     return loadWhole(page.uprightSize(), maxWidth, maxHeight, [&page] { return page.read(); });
@@ -157,7 +146,7 @@ std::optional<FileStamp> FileStamp::of(const std::string& path) {
 
 namespace {
 
-LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
+base::Result<Picture> decodeAsStored(int fd, int maxWidth, int maxHeight) {
     std::array<unsigned char, kClaimHeadBytes> head{};
     const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
     const std::span<const unsigned char> whole(head.data(), got > 0 ? static_cast<size_t>(got) : 0);
@@ -173,10 +162,10 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
         const ssize_t read = ::pread(fd, longHead.data(), longHead.size(), 0);
         longHead.resize(read > 0 ? static_cast<size_t>(read) : 0);
         if (gif && gifCanvasPixels(longHead) > kFullDecodePixelLimit) {
-            return failure(kTooLarge);
+            return base::Failure{kTooLarge};
         }
         if (jpeg && shorterThan(minimumJpegBytes(longHead))) {
-            return failure(kTooShort);
+            return base::Failure{kTooShort};
         }
     }
     if (hasTiffMagic(start)) {
@@ -184,7 +173,7 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
     }
     if (hasQtMagic(start)) {
         if (shorterThan(minimumBmpBytes(whole))) {
-            return failure(kTooShort);
+            return base::Failure{kTooShort};
         }
         if (const auto bitFields = readBmpBitFields(whole)) {
             return loadWhole(bitFields->size, maxWidth, maxHeight,
@@ -194,45 +183,42 @@ LoadResult decodeAsStored(int fd, int maxWidth, int maxHeight) {
     }
     if (const std::optional<QSize> stb = readStbHeader(fd)) {
         if (shorterThan(minimumEncodedBytes(whole))) {
-            return failure(kTooShort);
+            return base::Failure{kTooShort};
         }
         return loadWhole(*stb, maxWidth, maxHeight, [fd] { return decodeWithStb(fd); });
     }
     if (hasSoftimageMagic(start)) {
-        return failure(kUnknownFormat);  // a PIC that stb cannot read: no other reader can
+        return base::Failure{kUnknownFormat};  // a PIC that stb cannot read: no other reader can
     }
     return loadWithQt(fd, maxWidth, maxHeight);
 }
 
 }  // namespace
 
-LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight) {
-    LoadResult result = decodeAsStored(fd, maxWidth, maxHeight);
-    toDisplayColours(result.picture);
+base::Result<Picture> decodePictureFile(int fd, int maxWidth, int maxHeight) {
+    base::Result<Picture> result = decodeAsStored(fd, maxWidth, maxHeight);
+    if (result.ok()) {
+        toDisplayColours(result.value());
+    }
     return result;
 }
 
-LoadResult PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) const {
+base::Result<Picture> PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) {
     DecodeAbandon never;
     return loadAbandonable(path, maxWidth, maxHeight, never);
 }
 
-LoadResult PictureLoader::loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                          DecodeAbandon& abandon) const {
-    if (path.empty()) {
-        return {};
-    }
+base::Result<Picture> PictureLoader::loadAbandonable(const std::string& path, int maxWidth,
+                                                     int maxHeight, DecodeAbandon& abandon) {
     const base::Result<OpenPicture> opened = openPictureFile(path);
     if (!opened.ok()) {
-        return failure(opened.error());
+        return base::Failure{opened.error()};
     }
-    LoadResult result = decodeOpenFile(opened.value().fd.get(), maxWidth, maxHeight, abandon);
-    result.stamp = opened.value().stamp;
-    return result;
+    return decodeOpenFile(opened.value().fd.get(), maxWidth, maxHeight, abandon);
 }
 
-LoadResult PictureLoader::decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                         DecodeAbandon& /*abandon*/) const {
+base::Result<Picture> PictureLoader::decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                                    DecodeAbandon& /*abandon*/) {
     return decodePictureFile(fd, maxWidth, maxHeight);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Loads a picture file by its path (raw bytes, so any file name works). Empty text gives no
-// picture and no failure; a missing, unreadable or unsupported file is a failure. The natural
+// Loads a picture file by its path (raw bytes, so any file name works): the decoded picture, or
+// why not (a missing, unreadable or unsupported file; empty text names no file). The natural
 // size is the upright size after the file's orientation tag has been applied.
 //
 // A picture larger than the bounds given is decoded reduced, at the size it will be shown, so a
@@ -52,13 +52,6 @@ struct FileStamp {
     static std::optional<FileStamp> of(const std::string& path);
 };
 
-struct LoadResult {
-    bool ok = true;
-    Picture picture;
-    std::string error;  // why the file could not be loaded
-    FileStamp stamp;    // of the file that was read, when it was opened
-};
-
 // A picture file open for reading, and the stamp of what was opened.
 struct OpenPicture {
     base::UniqueFd fd;
@@ -71,8 +64,8 @@ base::Result<OpenPicture> openPictureFile(const std::string& path);
 
 // Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
 // the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open
-// regular file; the stamp is left empty.
-LoadResult decodePictureFile(int fd, int maxWidth, int maxHeight);
+// regular file.
+base::Result<Picture> decodePictureFile(int fd, int maxWidth, int maxHeight);
 
 class PictureLoader {
   public:
@@ -82,18 +75,18 @@ class PictureLoader {
     // `maxWidth` and `maxHeight` (pixels; 0 for no limit) bound the decoded size: a larger
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
     // from any thread. The file is always opened here (openPictureFile), whatever decodes it.
-    LoadResult load(const std::string& path, int maxWidth = 0, int maxHeight = 0) const;
+    base::Result<Picture> load(const std::string& path, int maxWidth = 0, int maxHeight = 0);
     // The same, for a decode that another thread may give up through `abandon`: it then comes
     // back at once, as a failure nobody reads.
-    LoadResult loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                               DecodeAbandon& abandon) const;
+    base::Result<Picture> loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                          DecodeAbandon& abandon);
 
   protected:
-    // Decodes the open regular file `fd`; the stamp is filled in by the caller. In process by
+    // Decodes the open regular file `fd`. In process by
     // default (decodePictureFile), which cannot be cut short: it runs to its end, which the size
     // limits bound.
-    virtual LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                      DecodeAbandon& abandon) const;
+    virtual base::Result<Picture> decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                                 DecodeAbandon& abandon);
 };
 
 }  // namespace lumora::system

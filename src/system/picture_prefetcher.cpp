@@ -3,7 +3,7 @@
 namespace lumora::system {
 
 PicturePrefetcher::~PicturePrefetcher() {
-    std::optional<LoadResult> dropped;  // freed outside the lock
+    std::optional<Loaded> dropped;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -24,7 +24,7 @@ void PicturePrefetcher::setEnabled(bool enabled) {
 
 void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxHeight) {
     Request request{path, maxWidth, maxHeight};
-    std::optional<LoadResult> dropped;  // freed outside the lock
+    std::optional<Loaded> dropped;  // freed outside the lock
     {
         std::lock_guard lock(mutex_);
         if (!path.empty() && enabled_ && job_ && job_->request == request) {
@@ -39,7 +39,7 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
 }
 
 void PicturePrefetcher::queueLocked(Request request, bool forSlide) {
-    job_ = Job{std::move(request), ++jobsQueued_, Job::Stage::Queued, forSlide, {}};
+    job_ = Job{std::move(request), ++jobsQueued_, Job::Stage::Queued, forSlide, {}, {}};
     if (!worker_.joinable()) {
         worker_ = std::thread([this] { run(); });
     }
@@ -55,14 +55,14 @@ bool PicturePrefetcher::heldLocked(const Request& request) const {
 
 // Called with the lock held. A decode under way is cut short at once, without waiting on it;
 // a held result is handed back to be freed outside the lock.
-std::optional<LoadResult> PicturePrefetcher::dropJobLocked() {
+std::optional<PicturePrefetcher::Loaded> PicturePrefetcher::dropJobLocked() {
     if (!job_) {
         return std::nullopt;
     }
     if (job_->stage == Job::Stage::Decoding && decoding_) {
         decoding_->abandon();
     }
-    std::optional<LoadResult> held;
+    std::optional<Loaded> held;
     if (job_->stage == Job::Stage::Held) {
         held = std::move(job_->result);
     }
@@ -75,12 +75,12 @@ void PicturePrefetcher::onFinished(std::function<void()> callback) {
     finished_ = std::move(callback);
 }
 
-std::optional<LoadResult> PicturePrefetcher::waitFor(const Request& request,
-                                                     std::chrono::milliseconds patience) {
+std::optional<PicturePrefetcher::Loaded> PicturePrefetcher::waitFor(
+    const Request& request, std::chrono::milliseconds patience) {
     std::unique_lock lock(mutex_);
     for (;;) {
         if (!heldLocked(request) && !underWayLocked(request)) {
-            std::optional<LoadResult> dropped = dropJobLocked();  // another picture's
+            std::optional<Loaded> dropped = dropJobLocked();  // another picture's
             queueLocked(request, true);
             lock.unlock();
             changed_.notify_all();
@@ -99,7 +99,7 @@ std::optional<LoadResult> PicturePrefetcher::waitFor(const Request& request,
             return std::move(job.result);
         }
         const std::optional<FileStamp> now = FileStamp::of(request.path);
-        if (now && *now == job.result.stamp && job.result.stamp != FileStamp{}) {
+        if (now && job.stamp && *now == *job.stamp) {
             return std::move(job.result);
         }
         job = {};  // replaced or rewritten since it was decoded ahead: decode it again now
@@ -127,7 +127,9 @@ void PicturePrefetcher::run() {
         decoding_ = &abandon;
         busy_ = true;
         lock.unlock();
-        LoadResult result =
+        // Taken before the decode opens the file: a file replaced in between shows as changed.
+        std::optional<FileStamp> stamp = FileStamp::of(request.path);
+        std::optional<Loaded> result =
             loader_.loadAbandonable(request.path, request.maxWidth, request.maxHeight, abandon);
         lock.lock();
         decoding_ = nullptr;
@@ -136,9 +138,10 @@ void PicturePrefetcher::run() {
         if (kept) {
             job_->stage = Job::Stage::Held;
             job_->result = std::move(result);
+            job_->stamp = stamp;
         } else {
             lock.unlock();
-            result = {};  // freed outside the lock
+            result.reset();  // freed outside the lock
             lock.lock();
         }
         if (kept && finished_) {  // told before waitIdle() can return

@@ -26,6 +26,7 @@ namespace lumora::system {
 
 class PicturePrefetcher {
   public:
+    using Loaded = base::Result<Picture>;
     // A picture at the bounds it is decoded to (pixels).
     struct Request {
         std::string path;
@@ -34,7 +35,7 @@ class PicturePrefetcher {
         bool operator==(const Request&) const = default;
     };
 
-    explicit PicturePrefetcher(const PictureLoader& loader) : loader_(loader) {}
+    explicit PicturePrefetcher(PictureLoader& loader) : loader_(loader) {}
     ~PicturePrefetcher();
     PicturePrefetcher(const PicturePrefetcher&) = delete;
     PicturePrefetcher& operator=(const PicturePrefetcher&) = delete;
@@ -47,10 +48,10 @@ class PicturePrefetcher {
     // The slide's own picture: the one decoded ahead while its file is unchanged, else decoded
     // now (whether or not decoding ahead is enabled). Waits at most `patience`; nothing while the
     // decode is still under way, and the finished callback tells when to take it.
-    std::optional<LoadResult> waitFor(const Request& request, std::chrono::milliseconds patience);
+    std::optional<Loaded> waitFor(const Request& request, std::chrono::milliseconds patience);
     // The same without waiting: the slide's picture if its decode has finished. A request that
     // is neither held nor under way (dropped meanwhile) is decoded again.
-    std::optional<LoadResult> takeIfReady(const Request& request) {
+    std::optional<Loaded> takeIfReady(const Request& request) {
         return waitFor(request, std::chrono::milliseconds(0));
     }
     // Called on the worker thread each time a decode has finished and is held.
@@ -70,15 +71,18 @@ class PicturePrefetcher {
         Stage stage = Stage::Queued;
         // Asked for by the slide itself: read at its tick, so used without a look at its stamp.
         bool forSlide = false;
-        LoadResult result;  // when held
+        // When held: the decode's result, and the stamp of the file taken before it was opened
+        // (none when it could not be opened then).
+        std::optional<base::Result<Picture>> result;
+        std::optional<FileStamp> stamp;
     };
     void run();
     void queueLocked(Request request, bool forSlide);
-    std::optional<LoadResult> dropJobLocked();
+    std::optional<Loaded> dropJobLocked();
     bool underWayLocked(const Request& request) const;
     bool heldLocked(const Request& request) const;
 
-    const PictureLoader& loader_;
+    PictureLoader& loader_;
     bool enabled_ = true;
     std::mutex mutex_;
     std::condition_variable changed_;

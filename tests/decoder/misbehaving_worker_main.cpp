@@ -50,7 +50,7 @@ std::string probe() {
     }
 }
 
-system::LoadResult decode(int fd, int maxWidth, int maxHeight) {
+base::Result<system::Picture> decode(int fd, int maxWidth, int maxHeight) {
     const std::string head = firstBytes(fd);
     if (head.starts_with("CRASH")) {
         std::raise(SIGSEGV);
@@ -64,7 +64,7 @@ system::LoadResult decode(int fd, int maxWidth, int maxHeight) {
         allocateWithoutEnd();
     }
     if (head.starts_with("PROBE")) {
-        return system::LoadResult{false, {}, probe(), {}};
+        return base::Failure{probe()};
     }
     return system::decodePictureFile(fd, maxWidth, maxHeight);
 }

@@ -36,11 +36,11 @@ TEST(WorkerScreenProfile, PicturesComeBackInTheScreensColours) {
         TestDeadline deadline;
         decoder::WorkerSettings settings = testing_support::misbehavingWorker(deadline);
         settings.screenProfile = c.profile;
-        const decoder::WorkerLoader loader(settings);
-        const system::LoadResult result = loader.load(picture);
-        ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
-        EXPECT_LE(colourDistance(result.picture.image().pixelColor(8, 8), c.shown), 4)
-            << c.name << ": " << result.picture.image().pixelColor(8, 8).name().toStdString();
+        decoder::WorkerLoader loader(settings);
+        const base::Result<system::Picture> result = loader.load(picture);
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.error();
+        EXPECT_LE(colourDistance(result.value().image().pixelColor(8, 8), c.shown), 4)
+            << c.name << ": " << result.value().image().pixelColor(8, 8).name().toStdString();
         EXPECT_EQ(loader.faults(), decoder::FaultCounts{}) << c.name;
     }
 }

@@ -26,11 +26,11 @@ class WorkerProcessTest : public testing::Test {
         EXPECT_TRUE(worker.ok()) << worker.error();
         return std::move(worker).valueOr(nullptr);
     }
-    system::LoadResult decode(decoder::WorkerProcess& worker, const std::string& path, int maxW = 0,
-                              int maxH = 0) {
+    base::Result<system::Picture> decode(decoder::WorkerProcess& worker, const std::string& path,
+                                         int maxW = 0, int maxH = 0) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0) << path;
-        system::LoadResult result = worker.decode(fd, maxW, maxH);
+        base::Result<system::Picture> result = worker.decode(fd, maxW, maxH);
         ::close(fd);
         return result;
     }
@@ -69,11 +69,11 @@ TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
     };
     auto worker = startWorker();
     for (const Case& c : cases) {
-        const system::LoadResult result = decode(*worker, tree.file(c.name, c.bytes));
-        ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
-        const QImage& image = result.picture.image();
+        const base::Result<system::Picture> result = decode(*worker, tree.file(c.name, c.bytes));
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.error();
+        const QImage& image = result.value().image();
         EXPECT_EQ(image.size(), QSize(40, 30)) << c.name;
-        EXPECT_EQ(result.picture.naturalWidth(), 40) << c.name;
+        EXPECT_EQ(result.value().naturalWidth(), 40) << c.name;
         EXPECT_GT(qRed(image.pixel(5, 5)), qBlue(image.pixel(5, 5))) << c.name << " upright";
         // No copy on this side: the pixels are the worker's memfd, mapped.
         EXPECT_NE(mappingOf(image.constBits()).find("memfd:lumora-pixels"), std::string::npos)
@@ -87,44 +87,44 @@ TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
     const QImage source = crafted::twoTone(400, 200);
     auto worker = startWorker();
     for (const char* format : {"JPG", "BMP"}) {
-        const system::LoadResult result = decode(
+        const base::Result<system::Picture> result = decode(
             *worker, tree.file(std::string("big.") + format, crafted::encoded(source, format)), 100,
             100);
-        ASSERT_TRUE(result.ok) << format << ": " << result.error;
-        EXPECT_EQ(result.picture.image().size(), QSize(100, 50)) << format;
-        EXPECT_EQ(result.picture.naturalWidth(), 400) << format;
+        ASSERT_TRUE(result.ok()) << format << ": " << result.error();
+        EXPECT_EQ(result.value().image().size(), QSize(100, 50)) << format;
+        EXPECT_EQ(result.value().naturalWidth(), 400) << format;
     }
 }
 
 // The lock: after it, the worker can open no file and make no socket.
 TEST_F(WorkerProcessTest, LockedDownWorkerIsRefusedAFileAndASocket) {
     auto worker = startWorker();
-    const system::LoadResult result = decode(*worker, tree.file("probe.jpg", "PROBE"));
+    const base::Result<system::Picture> result = decode(*worker, tree.file("probe.jpg", "PROBE"));
     if (!worker->confined()) {
         GTEST_SKIP() << "this kernel refused the lock-down: " << worker->unconfinedReason();
     }
-    EXPECT_EQ(result.error, "open:EPERM socket:EPERM");
+    EXPECT_EQ(result.error(), "open:EPERM socket:EPERM");
     EXPECT_TRUE(worker->usable()) << "a refused call is an error, not the end of the worker";
 }
 
 // On a kernel that refuses the filter the worker still decodes, unconfined, and the program says
 // so once on standard error, however many pictures follow.
 TEST_F(WorkerProcessTest, KernelThatRefusesTheLockDownLeavesTheWorkerRunningAndIsToldOnce) {
-    const decoder::WorkerLoader loader({LUMORA_REFUSING_KERNEL,
-                                        decoder::kDecodeDeadline,
-                                        testing_support::kTestMemoryCapMb,
-                                        &deadline,
-                                        {}});
+    decoder::WorkerLoader loader({LUMORA_REFUSING_KERNEL,
+                                  decoder::kDecodeDeadline,
+                                  testing_support::kTestMemoryCapMb,
+                                  &deadline,
+                                  {}});
     const std::string picture = tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"));
     testing::internal::CaptureStderr();
-    const system::LoadResult first = loader.load(picture);
-    const system::LoadResult second = loader.load(picture);
-    const system::LoadResult probe = loader.load(tree.file("probe.jpg", "PROBE"));
+    const base::Result<system::Picture> first = loader.load(picture);
+    const base::Result<system::Picture> second = loader.load(picture);
+    const base::Result<system::Picture> probe = loader.load(tree.file("probe.jpg", "PROBE"));
     const std::string said = testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(first.ok && second.ok) << first.error;
-    EXPECT_EQ(first.picture.naturalWidth(), 30);
-    EXPECT_EQ(probe.error, "open:allowed socket:allowed") << "unconfined, as the kernel left it";
+    EXPECT_TRUE(first.ok() && second.ok()) << first.error();
+    EXPECT_EQ(first.value().naturalWidth(), 30);
+    EXPECT_EQ(probe.error(), "open:allowed socket:allowed") << "unconfined, as the kernel left it";
     const std::string notice = "lumora: the kernel refused to confine the picture decoder";
     size_t told = 0;
     for (size_t at = said.find(notice); at != std::string::npos; at = said.find(notice, at + 1)) {
@@ -148,34 +148,35 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
         const std::string label = c.content + std::string(c.greetedFirst ? "" : ", ungreeted");
         auto worker = startWorker();
         if (c.greetedFirst) {
-            ASSERT_TRUE(decode(*worker, warm).ok);
+            ASSERT_TRUE(decode(*worker, warm).ok());
         }
         const pid_t pid = worker->pid();
         if (c.passDeadline) {
             deadline.passDeadline();
         }
-        const system::LoadResult result = decode(*worker, tree.file("bad.jpg", c.content));
-        EXPECT_FALSE(result.ok) << label;
+        const base::Result<system::Picture> result =
+            decode(*worker, tree.file("bad.jpg", c.content));
+        EXPECT_FALSE(result.ok()) << label;
         EXPECT_EQ(worker->fault(), c.fault) << label;
         EXPECT_TRUE(testing_support::processGone(pid)) << label;
-        EXPECT_FALSE(decode(*worker, warm).ok) << "an ended worker decodes no more";
+        EXPECT_FALSE(decode(*worker, warm).ok()) << "an ended worker decodes no more";
     }
 }
 
 // The program exits at once on Esc; a worker stuck in a decode must not outlive it.
 TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
     TestDeadline deadline;
-    const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
     testing_support::TempTree tree;
     const std::string hang = tree.file("hang.jpg", "HANG");
-    system::LoadResult result;
+    base::Result<system::Picture> result = base::Failure{};
     std::thread slide([&] { result = loader.load(hang); });
     while (loader.started() == 0) {
         std::this_thread::yield();
     }
     loader.endAll();
     slide.join();
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(loader.faults().died, 1);
 }
 
@@ -183,16 +184,16 @@ TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
 // worker is never asked, so it stays for the next picture, and nothing counts as a fault.
 TEST(WorkerLoaderAbandon, AbandonedBeforeItsWorkerIsAskedTheDecodeEndsAtOnce) {
     TestDeadline deadline;
-    const decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
     testing_support::TempTree tree;
     const std::string hang = tree.file("hang.jpg", "HANG");
-    ASSERT_TRUE(loader.load(tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"))).ok);
+    ASSERT_TRUE(loader.load(tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"))).ok());
     const std::vector<pid_t> idle = loader.idleWorkers();
     system::DecodeAbandon abandon;
     abandon.abandon();
 
     HeldAtMost held(deadline, std::chrono::seconds(1));
-    EXPECT_FALSE(loader.loadAbandonable(hang, 0, 0, abandon).ok);
+    EXPECT_FALSE(loader.loadAbandonable(hang, 0, 0, abandon).ok());
     EXPECT_TRUE(held.over()) << "the decode ran on to its deadline";
     EXPECT_EQ(loader.idleWorkers(), idle);
     EXPECT_EQ(loader.faults(), decoder::FaultCounts{});

@@ -22,8 +22,8 @@ class RecordingLoader : public system::PictureLoader {
 
   protected:
     // Every file the loader opened, as /proc names it, and the thread that decodes it.
-    system::LoadResult decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                      system::DecodeAbandon& abandon) const override {
+    base::Result<system::Picture> decodeOpenFile(int fd, int maxWidth, int maxHeight,
+                                                 system::DecodeAbandon& abandon) override {
         std::error_code ignored;
         const std::string path =
             std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);

@@ -21,7 +21,8 @@ using namespace colour_fixtures;
 
 constexpr int kFewLevels = 4;
 
-system::LoadResult decodeFile(const std::string& path, int maxWidth = 0, int maxHeight = 0) {
+base::Result<system::Picture> decodeFile(const std::string& path, int maxWidth = 0,
+                                         int maxHeight = 0) {
     const base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     return system::decodePictureFile(fd.get(), maxWidth, maxHeight);
 }
@@ -68,10 +69,11 @@ TEST_P(ProfiledPicture, ShowsItsPatchesInSRgbWhenDecodedReduced) {
         << patchColour(stored, kGreen).name().toStdString();
 
     const QSize full = stored.size();
-    const system::LoadResult result = decodeFile(path, full.width() / 2, full.height() / 2);
+    const base::Result<system::Picture> result =
+        decodeFile(path, full.width() / 2, full.height() / 2);
 
-    ASSERT_TRUE(result.ok) << result.error;
-    const QImage& shown = result.picture.image();
+    ASSERT_TRUE(result.ok()) << result.error();
+    const QImage& shown = result.value().image();
     EXPECT_EQ(shown.size(), full / 2) << "decoded reduced";
     for (int i = 0; i < int(kPatches.size()); ++i) {
         EXPECT_LE(colourDistance(patchColour(shown, i), kPatches[size_t(i)].srgb), c.tolerance)
@@ -113,7 +115,7 @@ TEST_F(OnASwappedScreen, OnlyPicturesWithAUsableProfileAreConverted) {
     QImage red(kPatchSide, kPatchSide, QImage::Format_RGB32);
     red.fill(Qt::red);
     const std::string untagged = encoded(red, "JPG");
-    const QImage asStored = decodeFile(tree.file("untagged.jpg", untagged)).picture.image();
+    const QImage asStored = decodeFile(tree.file("untagged.jpg", untagged)).value().image();
     ASSERT_FALSE(asStored.isNull());
     QImage tagged = red;
     tagged.setColorSpace(QColorSpace::SRgb);
@@ -128,9 +130,9 @@ TEST_F(OnASwappedScreen, OnlyPicturesWithAUsableProfileAreConverted) {
         {"a profile that does not parse", withIccMarker(untagged, QByteArray(600, '\x5A')), false},
     };
     for (const Case& c : cases) {
-        const system::LoadResult result = decodeFile(tree.file("p.jpg", c.bytes));
-        ASSERT_TRUE(result.ok) << c.name << ": " << result.error;
-        const QImage& shown = result.picture.image();
+        const base::Result<system::Picture> result = decodeFile(tree.file("p.jpg", c.bytes));
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.error();
+        const QImage& shown = result.value().image();
         if (c.converted) {
             EXPECT_LE(colourDistance(shown.pixelColor(8, 8), QColor(0, 255, 0)), kFewLevels)
                 << c.name;

@@ -47,12 +47,13 @@ TEST_P(LoadsEveryFormat, UprightWithItsSizeAndColours) {
     const QImage source = twoTone(40, 30);
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
-    const system::LoadResult result = system::PictureLoader().load(path, kScreenW, kScreenH);
+    const base::Result<system::Picture> result =
+        system::PictureLoader().load(path, kScreenW, kScreenH);
 
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.picture.naturalWidth(), 40);
-    EXPECT_EQ(result.picture.naturalHeight(), 30);
-    const QImage& image = result.picture.image();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().naturalWidth(), 40);
+    EXPECT_EQ(result.value().naturalHeight(), 30);
+    const QImage& image = result.value().image();
     ASSERT_EQ(image.size(), QSize(40, 30));
     // JPEG is lossy: colours within a margin.
     auto near = [](QColor a, QColor b) {
@@ -104,12 +105,13 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const QImage source = quadrants(40, 30);
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
-    const system::LoadResult result = system::PictureLoader().load(path, kScreenW, kScreenH);
+    const base::Result<system::Picture> result =
+        system::PictureLoader().load(path, kScreenW, kScreenH);
 
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.picture.naturalWidth(), 40);
-    EXPECT_EQ(result.picture.naturalHeight(), 30);
-    const QImage image = result.picture.image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.value().naturalWidth(), 40);
+    EXPECT_EQ(result.value().naturalHeight(), 30);
+    const QImage image = result.value().image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), QSize(40, 30));
     for (const QPoint at : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)}) {
         const QColor want = source.pixelColor(at);
@@ -201,31 +203,31 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
     const std::string half = tree.file("half.bmp", runLengthBmp(200, 100, 50));
     for (int round = 0; round < 3; ++round) {
         {
-            const system::LoadResult red = system::PictureLoader().load(whole);
-            ASSERT_TRUE(red.ok) << red.error;
-            ASSERT_EQ(red.picture.image().pixelColor(100, 10), QColor(255, 0, 0));
+            const base::Result<system::Picture> red = system::PictureLoader().load(whole);
+            ASSERT_TRUE(red.ok()) << red.error();
+            ASSERT_EQ(red.value().image().pixelColor(100, 10), QColor(255, 0, 0));
         }  // its memory is free for the next picture
 
-        const system::LoadResult result = system::PictureLoader().load(half);
-        ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.picture.image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
-        EXPECT_EQ(result.picture.image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
+        const base::Result<system::Picture> result = system::PictureLoader().load(half);
+        ASSERT_TRUE(result.ok()) << result.error();
+        EXPECT_EQ(result.value().image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
+        EXPECT_EQ(result.value().image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
     }
 }
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;
-    const system::PictureLoader loader;
+    system::PictureLoader loader;
     for (const std::string& bytes :
          {std::string("hello, this is text"), std::string(), std::string(18, '\0'),
           std::string("\x53\x80\xF6\x34") + std::string(200, '\x01')}) {
-        const system::LoadResult result =
+        const base::Result<system::Picture> result =
             loader.load(tree.file("x.tga", bytes), kScreenW, kScreenH);
-        EXPECT_FALSE(result.ok) << bytes.size() << " bytes";
-        EXPECT_FALSE(result.error.empty());
+        EXPECT_FALSE(result.ok()) << bytes.size() << " bytes";
+        EXPECT_FALSE(result.error().empty());
     }
-    EXPECT_FALSE(loader.load(tree.folder("folder.jpg")).ok);
-    EXPECT_FALSE(loader.load(tree.path("missing.jpg")).ok);
+    EXPECT_FALSE(loader.load(tree.folder("folder.jpg")).ok());
+    EXPECT_FALSE(loader.load(tree.path("missing.jpg")).ok());
 }
 
 // Big photos, made cheaply: flat grey at low quality encodes fast and small.
@@ -247,13 +249,13 @@ TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
     for (const Case& c : {Case{7200, 5000, {1555, 1080}}, Case{10240, 6840, {1617, 1080}},
                           Case{20000, 100, {1920, 10}}}) {
         const std::string path = jpeg("big.jpg", c.w, c.h);
-        system::LoadResult result;
+        base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
             [&] { result = system::PictureLoader().load(path, kScreenW, kScreenH); });
-        ASSERT_TRUE(result.ok) << c.w << "x" << c.h << ": " << result.error;
-        EXPECT_EQ(result.picture.naturalWidth(), c.w);
-        EXPECT_EQ(result.picture.naturalHeight(), c.h);
-        EXPECT_EQ(result.picture.image().size(), c.shown);
+        ASSERT_TRUE(result.ok()) << c.w << "x" << c.h << ": " << result.error();
+        EXPECT_EQ(result.value().naturalWidth(), c.w);
+        EXPECT_EQ(result.value().naturalHeight(), c.h);
+        EXPECT_EQ(result.value().image().size(), c.shown);
         // A full decode would take w*h*4 bytes: 144 MB and more.
         EXPECT_LT(growthKb, 64 * 1024) << c.w << "x" << c.h;
     }
@@ -269,10 +271,10 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
     for (const auto& [name, bytes] : files) {
         const std::string path = tree.file(name, bytes);
         for (int bound : {0, kScreenW}) {
-            system::LoadResult result;
+            base::Result<system::Picture> result = base::Failure{};
             const long growthKb = testing_support::peakGrowthKb(
                 [&] { result = system::PictureLoader().load(path, bound, bound); });
-            EXPECT_FALSE(result.ok) << name << " bound " << bound;
+            EXPECT_FALSE(result.ok()) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
         }
     }
@@ -302,22 +304,23 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         {"1-bit-last-row-unpadded.bmp", bitRows.substr(0, bitRows.size() - 2)},
     };
     for (const auto& [name, bytes] : exact) {
-        const system::LoadResult whole = system::PictureLoader().load(tree.file(name, bytes));
-        EXPECT_TRUE(whole.ok) << name << ": " << whole.error;
-        const system::LoadResult cut =
+        const base::Result<system::Picture> whole =
+            system::PictureLoader().load(tree.file(name, bytes));
+        EXPECT_TRUE(whole.ok()) << name << ": " << whole.error();
+        const base::Result<system::Picture> cut =
             system::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
-        EXPECT_FALSE(cut.ok) << name;
-        EXPECT_EQ(cut.error, "too short for the size its header claims") << name;
+        EXPECT_FALSE(cut.ok()) << name;
+        EXPECT_EQ(cut.error(), "too short for the size its header claims") << name;
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(LUMORA_FUZZ_FINDINGS)) {
         if (!entry.is_regular_file()) {
             continue;
         }
-        system::LoadResult result;
+        base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb([&] {
             result = system::PictureLoader().load(entry.path().string(), kScreenW, kScreenH);
         });
-        EXPECT_FALSE(result.ok) << entry.path();
+        EXPECT_FALSE(result.ok()) << entry.path();
         EXPECT_LT(growthKb, 16 * 1024) << entry.path();
     }
 }
@@ -330,27 +333,27 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     testing_support::TempTree tree;
     const std::string real = progressiveJpeg(64, 48);
     ASSERT_EQ(static_cast<unsigned char>(real[3]), 0xE0u) << "starts with its JFIF segment";
-    const system::LoadResult shown =
+    const base::Result<system::Picture> shown =
         system::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
-    EXPECT_TRUE(shown.ok) << shown.error;
-    EXPECT_EQ(shown.picture.naturalWidth(), 64);
+    EXPECT_TRUE(shown.ok()) << shown.error();
+    EXPECT_EQ(shown.value().naturalWidth(), 64);
 
     // libjpeg passes over stray bytes between segments, and so must the rule.
     std::string afterStrayBytes = jpegClaiming(30000, 5000, true);
     afterStrayBytes.insert(20, std::string("\0\0", 2));  // right after the JFIF segment
     for (const std::string& claim : {jpegClaiming(30000, 5000, true), afterStrayBytes}) {
         const std::string claiming = tree.file("claim.jpg", claim);
-        system::LoadResult refused;
+        base::Result<system::Picture> refused = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
             [&] { refused = system::PictureLoader().load(claiming, kScreenW, kScreenH); });
-        EXPECT_FALSE(refused.ok);
-        EXPECT_EQ(refused.error, "too short for the size its header claims");
+        EXPECT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error(), "too short for the size its header claims");
         EXPECT_LT(growthKb, 16 * 1024);
     }
 
-    const system::LoadResult baseline =
+    const base::Result<system::Picture> baseline =
         system::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
-    EXPECT_NE(baseline.error, "too short for the size its header claims");
+    EXPECT_NE(baseline.error(), "too short for the size its header claims");
 }
 
 TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
@@ -366,11 +369,12 @@ TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
     testing_support::TempTree tree;
     const std::string path = tree.file("photo.jpg", encoded(photo, "JPG", 90));
 
-    const system::LoadResult reduced = system::PictureLoader().load(path, 800, 600);
-    const system::LoadResult full = system::PictureLoader().load(path);
-    ASSERT_TRUE(reduced.ok && full.ok);
-    const QImage a = reduced.picture.image().convertToFormat(QImage::Format_RGB32);
-    const QImage b = full.picture.image()
+    const base::Result<system::Picture> reduced = system::PictureLoader().load(path, 800, 600);
+    const base::Result<system::Picture> full = system::PictureLoader().load(path);
+    ASSERT_TRUE(reduced.ok() && full.ok());
+    const QImage a = reduced.value().image().convertToFormat(QImage::Format_RGB32);
+    const QImage b = full.value()
+                         .image()
                          .scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(a.size(), QSize(800, 533));

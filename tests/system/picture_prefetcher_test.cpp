@@ -22,10 +22,11 @@ class PrefetcherTest : public testing::Test {
   protected:
     std::string picture(const std::string& name, int w) { return tree.picture(name, w, 20); }
     // The slide's picture, waited for as long as it takes.
-    system::LoadResult forSlide(const std::string& path, int maxWidth = 100) {
-        std::optional<system::LoadResult> got = prefetcher.waitFor({path, maxWidth, 100}, 1h);
+    base::Result<system::Picture> forSlide(const std::string& path, int maxWidth = 100) {
+        std::optional<base::Result<system::Picture>> got =
+            prefetcher.waitFor({path, maxWidth, 100}, 1h);
         EXPECT_TRUE(got) << path;
-        return got ? std::move(*got) : system::LoadResult{};
+        return got ? std::move(*got) : base::Result<system::Picture>(system::Picture());
     }
     size_t loads() const { return loader.loads().size(); }
 
@@ -42,11 +43,11 @@ TEST_F(PrefetcherTest, HoldsOnlyTheLatestRequestAndDecodesAnyOtherForTheSlide) {
     prefetcher.prefetch(b, 100, 100);
     prefetcher.waitIdle();
 
-    EXPECT_EQ(forSlide(b).picture.naturalWidth(), 40);
+    EXPECT_EQ(forSlide(b).value().naturalWidth(), 40);
     EXPECT_EQ(loads(), 2u) << "the one decoded ahead is used";
-    EXPECT_EQ(forSlide(b).picture.naturalWidth(), 40);
+    EXPECT_EQ(forSlide(b).value().naturalWidth(), 40);
     EXPECT_EQ(loads(), 3u) << "held once";
-    EXPECT_EQ(forSlide(a).picture.naturalWidth(), 30);
+    EXPECT_EQ(forSlide(a).value().naturalWidth(), 30);
     EXPECT_EQ(loads(), 4u) << "dropped when b was asked for";
     for (const RecordingLoader::Load& load : loader.loads()) {
         EXPECT_FALSE(load.onTestThread) << load.path << ": never on the window's thread";
@@ -57,13 +58,13 @@ TEST_F(PrefetcherTest, DecodedAgainForOtherBoundsOrAChangedFile) {
     const std::string a = picture("a.jpg", 30);
     prefetcher.prefetch(a, 100, 100);
     prefetcher.waitIdle();
-    forSlide(a, 50);
+    static_cast<void>(forSlide(a, 50));
     EXPECT_EQ(loads(), 2u);
 
     prefetcher.prefetch(a, 100, 100);
     prefetcher.waitIdle();
     picture("a.jpg", 35);  // rewritten in place after it was decoded
-    EXPECT_EQ(forSlide(a).picture.naturalWidth(), 35);
+    EXPECT_EQ(forSlide(a).value().naturalWidth(), 35);
     EXPECT_EQ(loads(), 4u);
 }
 
@@ -73,14 +74,14 @@ TEST_F(PrefetcherTest, FailureIsKeptOnlyWhenTheFileWasRead) {
     const std::string broken = tree.file("broken.jpg", "not a picture");
     prefetcher.prefetch(broken, 100, 100);
     prefetcher.waitIdle();
-    EXPECT_FALSE(forSlide(broken).ok);
+    EXPECT_FALSE(forSlide(broken).ok());
     EXPECT_EQ(loads(), 1u);
 
     const std::string missing = tree.path("missing.jpg");
     prefetcher.prefetch(missing, 100, 100);
     prefetcher.waitIdle();
     picture("missing.jpg", 30);  // there by the slide
-    EXPECT_TRUE(forSlide(missing).ok);
+    EXPECT_TRUE(forSlide(missing).ok());
     EXPECT_EQ(loads(), 2u);
 }
 
@@ -90,7 +91,7 @@ TEST_F(PrefetcherTest, SlideWaitsForTheDecodeUnderWay) {
     prefetcher.prefetch(a, 100, 100);
     loader.waitForLoads(1);  // the worker is inside the loader now
     std::thread releaser([&] { loader.release(); });
-    EXPECT_TRUE(forSlide(a).ok);
+    EXPECT_TRUE(forSlide(a).ok());
     releaser.join();
     EXPECT_EQ(loads(), 1u);
 }
@@ -110,9 +111,9 @@ TEST_F(PrefetcherTest, SlideGivesUpWaitingAfterItsPatienceAndIsToldWhenItIsDone)
     loader.release();
     prefetcher.waitIdle();
     EXPECT_EQ(finished, 1);
-    const std::optional<system::LoadResult> got = prefetcher.takeIfReady({a, 100, 100});
+    const std::optional<base::Result<system::Picture>> got = prefetcher.takeIfReady({a, 100, 100});
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->picture.naturalWidth(), 30);
+    EXPECT_EQ(got->value().naturalWidth(), 30);
     EXPECT_EQ(loads(), 1u);
 }
 
@@ -126,9 +127,9 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
     prefetcher.prefetch(b, 100, 100);  // queued behind the decode of a
     loader.release();
     prefetcher.waitIdle();
-    EXPECT_TRUE(forSlide(b).ok);
+    EXPECT_TRUE(forSlide(b).ok());
     EXPECT_EQ(loads(), 2u);
-    forSlide(a);
+    static_cast<void>(forSlide(a));
     EXPECT_EQ(loads(), 3u) << "a's first result was dropped";
 }
 
@@ -137,8 +138,8 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
 // a decode before it says how it can be cut short.
 class HangingLoader : public system::PictureLoader {
   protected:
-    system::LoadResult decodeOpenFile(int, int, int,
-                                      system::DecodeAbandon& abandon) const override {
+    base::Result<system::Picture> decodeOpenFile(int, int, int,
+                                                 system::DecodeAbandon& abandon) override {
         std::unique_lock lock(mutex_);
         ++started_;
         changed_.notify_all();
@@ -157,7 +158,7 @@ class HangingLoader : public system::PictureLoader {
         changed_.notify_all();
         lock.unlock();
         abandon.doneDecoding();
-        return {false, {}, "hung", {}};
+        return base::Failure{"hung"};
     }
 
   public:

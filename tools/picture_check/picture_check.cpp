@@ -81,16 +81,16 @@ FileCheck checkFile(const std::string& folder, const std::string& file,
     check.file = file;
 
     const base::Result<system::OpenPicture> opened = system::openPictureFile(path);
-    system::LoadResult ours;
+    base::Result<system::Picture> ours = base::Failure{};
     if (opened.ok()) {
         ours = system::decodePictureFile(opened.value().fd.get(), kShowWidth, kShowHeight);
-        check.ourError = ours.error;
+        check.ourError = ours.error();
     } else {
         check.ourError = opened.error();
     }
-    const QImage& picture = ours.picture.image();
-    const bool weRead = opened.ok() && ours.ok && !picture.isNull();
-    if (opened.ok() && ours.ok && picture.isNull()) {
+    const QImage picture = ours.ok() ? ours.value().image() : QImage();
+    const bool weRead = opened.ok() && ours.ok() && !picture.isNull();
+    if (opened.ok() && ours.ok() && picture.isNull()) {
         check.ourError = "no pixels";
     }
 
