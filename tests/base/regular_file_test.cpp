@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "support/temp_tree.h"
@@ -27,7 +29,7 @@ TEST(OpenRegularFileTest, OpensOnlyRegularFilesAndNeverWaits) {
         {tree.path("folder"), "not a regular file"},
         {tree.path("pipe"), "not a regular file"},
         {"/dev/null", "not a regular file"},
-        {tree.path("missing"), "No such file or directory"},
+        {tree.path("missing"), std::strerror(ENOENT)},  // the system's words, in its language
     };
     for (const Case& c : cases) {
         const base::Result<base::RegularFile> opened = base::openRegularFile(c.path);
@@ -46,7 +48,7 @@ TEST(OpenRegularFileTest, CreatesAFileForWritingButNeverAFifosWriter) {
     EXPECT_TRUE(base::openRegularFile(tree.path("new"), kCreate).ok());
     const base::Result<base::RegularFile> pipe = base::openRegularFile(tree.path("pipe"), kCreate);
     EXPECT_FALSE(pipe.ok());
-    EXPECT_EQ(pipe.error(), "No such device or address");  // no reader: refused at once
+    EXPECT_EQ(pipe.error(), std::strerror(ENXIO));  // no reader: refused at once
 }
 
 }  // namespace
