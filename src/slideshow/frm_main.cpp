@@ -97,16 +97,24 @@ void FrmMain::show() {
 }
 
 void FrmMain::unload() {
-    if (!loaded_) {
+    if (!loaded()) {
         return;
     }
-    loaded_ = false;
-    abandonWaiting();
+    state_.unload();
+    applyState();
     prefetcher.cancel();
-    Timer1.setEnabled(false);
     skipTimer.setEnabled(false);
     labelTimer.setEnabled(false);
     form.hide();
+}
+
+void FrmMain::applyState() {
+    const ShowState::Effects effects = state_.effects();
+    Timer1.setEnabled(effects.slideTimerRuns);
+    form.watchForWayBack(effects.wayBackWatched);
+    if (effects.screen == ShowState::Screen::BlackWithCaptions) {
+        imgPictures.setVisible(false);
+    }
 }
 
 void FrmMain::fitPicture() {

@@ -10,13 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "base/string_list.h"
 #include "slideshow/fit.h"
 #include "slideshow/overlay_labels.h"
 #include "slideshow/show_host.h"
 #include "slideshow/show_rules.h"
+#include "slideshow/show_state.h"
 #include "system/clock.h"
 #include "system/picture_prefetcher.h"
 #include "system/platform.h"
@@ -50,7 +50,9 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void show();
     // Closes the window and stops its timers; the object goes when the last handler returns.
     void unload();
-    bool loaded() const { return loaded_; }
+    bool loaded() const { return state_.loaded(); }
+    // What the show is doing; it changes only through the handlers.
+    const ShowState& state() const { return state_; }
 
     // Event handlers.
     void Timer1_Timer();
@@ -118,16 +120,12 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     ShowHost& host_;
     FitRule fit_;
     StatusLabel status_{lblTimer, platform_.screen};  // lblTimer's captions
-    bool loaded_ = true;
+    ShowState state_;
+    // Makes the window do what the show's state says: the slide timer, the black screen of a
+    // waiting slide, the watch for the desktop's way back. Called after every transition.
+    void applyState();
 
-    // The slide's picture is on screen (or its notice), or the slide waits for the decode of
-    // `entry`, which outlasted its patience; the keys keep working meanwhile.
-    struct Shown {};
-    struct WaitingFor {
-        std::string entry;
-    };
-    std::variant<Shown, WaitingFor> slide_ = Shown{};
-    // The only ways in and out of waiting.
+    // The only ways in and out of waiting for a picture.
     void startWaiting(const std::string& entry);  // the slide tick, its picture not ready
     void pictureArrived();                        // a decode finished: the waiting slide's?
     void finishSlide(const std::string& entry, base::Result<system::Picture> loaded);

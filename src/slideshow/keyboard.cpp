@@ -34,7 +34,7 @@ void FrmMain::Form_KeyDown(int keyCode, int /*shift*/) {
         {system::key::F8, &FrmMain::toggleFilename},
         {system::key::F12, &FrmMain::hideOrRestore},
     }};
-    if (!loaded_ || platform_.programEnd.ended()) {
+    if (!loaded() || platform_.programEnd.ended()) {
         return;
     }
     for (const auto& [code, command] : kCommands) {
@@ -70,11 +70,13 @@ void FrmMain::afterDelayChange() {
 void FrmMain::pauseOrResume() {
     if (!flag::isSet(paused)) {
         paused = flag::kTrue;
-        Timer1.setEnabled(false);
+        state_.pause();
+        applyState();
         status_.show("SlideShow Paused.");
     } else {
         paused = flag::kFalse;
-        Timer1.setEnabled(true);
+        state_.resume();
+        applyState();
         status_.hide();
         startLabelTimer();
     }
@@ -128,25 +130,27 @@ void FrmMain::toggleFilename() {
 }
 
 void FrmMain::hideOrRestore() {
-    if (form.width() == kHiddenSize) {
+    if (state_.hidden()) {
         restoreShow();
     } else {
+        state_.hide();
+        applyState();  // before the move, so that the window watches for the way back
         form.move(kHiddenPosition, kHiddenPosition, kHiddenSize, kHiddenSize);
-        Timer1.setEnabled(false);
         form.takeKeyboardFocus();  // so that F12 still reaches this window
     }
 }
 
 void FrmMain::restoreShow() {
+    state_.restore();
+    applyState();
     const system::Screen& screen = platform_.screen;
     form.move(0, 0, screen.widthTwips, screen.heightTwips);
-    Timer1.setEnabled(true);
 }
 
 // A hidden show that the desktop brings back (task bar, window switcher) is restored as F12
 // would: a minimised window gets no keys, so that is the person's way back.
 void FrmMain::Form_BroughtBack() {
-    if (loaded_ && !platform_.programEnd.ended() && form.width() == kHiddenSize) {
+    if (state_.hidden() && !platform_.programEnd.ended()) {
         restoreShow();
     }
 }

@@ -24,10 +24,12 @@ void FrmMain::labelTimer_Timer() {
 // Holds the slide timer for a second after a skip or a delay change, then starts it afresh.
 void FrmMain::skipTimer_Timer() {
     if (skipTicks == 0) {
-        Timer1.setEnabled(false);
+        state_.holdForSkip();
+        applyState();
         ++skipTicks;
     } else if (skipTicks == 1) {
-        Timer1.setEnabled(true);
+        state_.releaseSkip();  // whatever stopped the slides before: they run again
+        applyState();
         skipTicks = 0;
         skipTimer.setEnabled(false);
     }

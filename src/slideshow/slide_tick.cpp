@@ -10,8 +10,8 @@
 namespace lumora::slideshow {
 
 void FrmMain::Timer1_Timer() {
-    if (!loaded_) {
-        return;
+    if (!state_.effects().tickShowsSlide) {
+        return;  // unloaded, or the slide still waits for its picture, which finishes it
     }
     auto keep = shared_from_this();  // pending events may unload the window meanwhile
     if (position::pastEnd(slideIndex, files.count()) && !refillPlaylist()) {
@@ -38,7 +38,7 @@ void FrmMain::Timer1_Timer() {
 // shows the first entry, or tries again while the playlist is empty.
 bool FrmMain::refillPlaylist() {
     const base::Result<std::string> choice = host_.selectedFolder();
-    if (!loaded_ || platform_.programEnd.ended()) {
+    if (!loaded() || platform_.programEnd.ended()) {
         return false;  // a key handled while the chooser loaded ended this show
     }
     std::string failure = choice.error();
@@ -79,30 +79,33 @@ system::PicturePrefetcher::Request FrmMain::slideRequest(const std::string& entr
 }
 
 void FrmMain::startWaiting(const std::string& entry) {
-    slide_ = WaitingFor{entry};
+    state_.waitForPicture(entry);
+    applyState();
 }
 
 // Told for every decode that finished, the ones ahead included, on the window's thread.
 void FrmMain::pictureArrived() {
-    const WaitingFor* waiting = std::get_if<WaitingFor>(&slide_);
-    if (!loaded_ || !waiting) {
+    const std::string* waiting = state_.waitingFor();
+    if (!waiting) {
         return;
     }
     auto keep = shared_from_this();
     std::optional<base::Result<system::Picture>> got =
-        prefetcher.takeIfReady(slideRequest(waiting->entry));
+        prefetcher.takeIfReady(slideRequest(*waiting));
     if (got) {
-        const std::string entry = waiting->entry;
+        const std::string entry = *waiting;
         finishSlide(entry, std::move(*got));
     }
 }
 
 void FrmMain::abandonWaiting() {
-    slide_ = Shown{};
+    state_.giveUpWaiting();
+    applyState();
 }
 
 void FrmMain::finishSlide(const std::string& entry, base::Result<system::Picture> loaded) {
-    slide_ = Shown{};
+    state_.slideShown();
+    applyState();
     if (!loaded.ok()) {
         showUnreadableNotice(entry);
     }
@@ -119,7 +122,7 @@ void FrmMain::finishSlide(const std::string& entry, base::Result<system::Picture
 
 // The next tick shows slideIndex, or starts over from the first entry past the end.
 void FrmMain::prefetchNext() {
-    if (!loaded_) {
+    if (!loaded()) {
         return;
     }
     const system::PicturePrefetcher::Request next =

@@ -152,7 +152,9 @@ void Window::applyGeometry() {
                 // Out of the full-screen state too: a compositor may keep its black backdrop
                 // behind a full-screen window that it minimises.
                 if (widget_->isVisible()) {
-                    bringBack_.hidden();
+                    if (wayBackWatched_) {
+                        bringBack_.hidden();
+                    }
                     widget_->setWindowState(Qt::WindowMinimized);
                 }
                 return;
@@ -275,6 +277,13 @@ void Window::onClick(std::function<void()> handler) {
 
 void Window::onBroughtBack(std::function<void()> handler) {
     broughtBackHandler_ = std::move(handler);
+}
+
+void Window::watchForWayBack(bool watched) {
+    wayBackWatched_ = watched;
+    if (!watched) {
+        bringBack_.shown();
+    }
 }
 
 void Window::onCloseBox(std::function<void()> handler) {

@@ -77,8 +77,10 @@ class Window : public Container {
     void onClick(std::function<void()> handler);
     void onCloseBox(std::function<void()> handler);
     // The desktop brought back the window while it was hidden by minimising it (see HideMeans):
-    // the task bar, the window switcher or an activation request.
+    // the task bar, the window switcher or an activation request. Watched only while the owner
+    // says so (set before the move that hides the window).
     void onBroughtBack(std::function<void()> handler);
+    void watchForWayBack(bool watched);
 
   private:
     QWidget* host() override;
@@ -104,6 +106,7 @@ class Window : public Container {
     FrameMargins appliedFrame_;  // the frame the real geometry was last worked out with
     bool framed_ = false;        // worked out with the window manager's frame once
     BringBackWatch bringBack_;
+    bool wayBackWatched_ = false;
     std::function<void()> broughtBackHandler_;
 };
 

@@ -169,6 +169,16 @@ TEST_F(Keys, F12HidesOffScreenAndRestores) {
     EXPECT_FLOAT_EQ(w.form.width(), kScreenW);
     EXPECT_FLOAT_EQ(w.form.height(), kScreenH);
     EXPECT_TRUE(w.Timer1.enabled());
+
+    // Hidden again, and brought back by the desktop (task bar, window switcher): as F12.
+    w.Form_KeyDown(key::F12, 0);
+    ASSERT_FALSE(w.Timer1.enabled());
+    w.Form_BroughtBack();
+    EXPECT_FLOAT_EQ(w.form.width(), kScreenW);
+    EXPECT_TRUE(w.Timer1.enabled());
+    EXPECT_FALSE(w.state().hidden());
+    w.Form_KeyDown(key::F12, 0);
+    EXPECT_TRUE(w.state().hidden()) << "F12 after the way back hides again";
 }
 
 TEST_F(Keys, SkipWhileHiddenRunsTheShowOnOffScreen) {

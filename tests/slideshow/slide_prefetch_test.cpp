@@ -177,43 +177,62 @@ TEST_F(SlidePrefetchTest, UnreadablePictureGivesItsNoticeAtItsOwnTick) {
 }
 
 // A picture that takes longer than the slide's patience does not hold up the window: the slide
-// finishes when it arrives. A skip key meanwhile moves the show on without it; Esc ends the show
-// without it (the picture never appears while the program closes).
+// finishes when it arrives, and the show goes on from there. A skip key meanwhile moves the show
+// on without it; Esc ends the show without it (the picture never appears while the program
+// closes).
 TEST_F(SlidePrefetchTest, SlowPictureIsShownWhenItArrivesUnlessASkipKeyMovedOn) {
     struct Case {
         const char* name;
-        int key;  // pressed while the slide waits; 0 for none
+        int key;        // pressed while the slide waits; 0 for none
+        int waitsFor;   // the picture the slide waits for
+        int nextShown;  // what the tick after the arrival shows; -1 when the show ended
     };
-    for (const Case& c : {Case{"waited", 0}, Case{"skipped", system::key::Right},
-                          Case{"ended", system::key::Escape}}) {
+    for (const Case& c :
+         {Case{"waited", 0, 0, 1}, Case{"skipped", system::key::Right, 0, 1},
+          Case{"went back", system::key::Left, 1, 0}, Case{"ended", system::key::Escape, 0, -1}}) {
         fourPictures(c.name);
         openRecorded();
+        if (c.waitsFor == 1) {
+            afterSlide(1000);
+            window->prefetcher.waitIdle();
+            tree.picture(std::string(c.name) + "/p1.jpg", widthOf(1),
+                         48);  // changed: decoded again
+        }
         window->decodePatience = std::chrono::milliseconds(0);
         loader.hold();
         after(1000);
         EXPECT_FALSE(window->imgPictures.visible()) << c.name;
-        EXPECT_EQ(window->slideIndex, 0) << c.name;
-        EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: 1") << c.name;
+        EXPECT_EQ(window->slideIndex, c.waitsFor) << c.name;
+        EXPECT_EQ(window->lblTimer.caption(),
+                  "Displaying picture: " + std::to_string(c.waitsFor + 1))
+            << c.name;
         if (c.key != 0) {
             window->Form_KeyDown(c.key, 0);
         }
+        const int indexAfterKey = window->slideIndex;
+        const QImage before = window->imgPictures.picture().image();
         loader.release();
         window->prefetcher.waitIdle();
         system::runPendingEvents();
-        if (c.key == system::key::Right) {
-            EXPECT_TRUE(window->imgPictures.picture().empty());
-            EXPECT_EQ(window->slideIndex, 1);
-            nextTick();
-            EXPECT_EQ(shownWidth(), widthOf(1));
-        } else if (c.key == system::key::Escape) {
+        if (c.key == system::key::Escape) {
             EXPECT_TRUE(env.programEnd.ended());
-            EXPECT_TRUE(window->imgPictures.picture().empty());
             EXPECT_FALSE(window->imgPictures.visible());
-            EXPECT_EQ(window->slideIndex, 0);
+        } else if (c.key != 0) {
+            EXPECT_EQ(window->imgPictures.picture().image(), before) << c.name;
+            EXPECT_EQ(window->slideIndex, indexAfterKey) << c.name;
         } else {
             EXPECT_TRUE(window->imgPictures.visible());
             EXPECT_EQ(shownWidth(), widthOf(0));
             EXPECT_EQ(window->slideIndex, 1);
+        }
+        if (c.nextShown >= 0) {
+            after(1000);
+            window->prefetcher.waitIdle();
+            system::runPendingEvents();
+            EXPECT_TRUE(window->imgPictures.visible()) << c.name;
+            EXPECT_EQ(shownWidth(), widthOf(c.nextShown)) << c.name;
+        } else {
+            EXPECT_EQ(window->slideIndex, c.waitsFor);
         }
         EXPECT_TRUE(loadsOnTestThread().empty()) << c.name;
         window->unload();

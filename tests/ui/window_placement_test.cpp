@@ -169,6 +169,14 @@ TEST(WindowPlacement, AShownWindowIsNotBroughtBack) {
     EXPECT_FALSE(watch.broughtBack(false, true, true));
     watch.shown();  // F12 brought it back first
     EXPECT_FALSE(watch.broughtBack(true, false, true));
+
+    // Seen away, brought back by F12, hidden again: the away of before is forgotten, so the
+    // program's own activation is no way back.
+    watch.hidden();
+    EXPECT_FALSE(watch.broughtBack(false, true, true));
+    watch.shown();
+    watch.hidden();
+    EXPECT_FALSE(watch.broughtBack(true, false, true));
 }
 
 }  // namespace
