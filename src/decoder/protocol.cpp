@@ -51,7 +51,7 @@ struct Mapping {
 
 }  // namespace
 
-base::Result<> sendBytes(int socket, const void* data, std::size_t size, int fdToPass) {
+base::Result<> detail::sendBytes(int socket, const void* data, std::size_t size, int fdToPass) {
     iovec part{const_cast<void*>(data), size};
     msghdr message{};
     message.msg_iov = &part;
@@ -76,7 +76,7 @@ base::Result<> sendBytes(int socket, const void* data, std::size_t size, int fdT
     return {};
 }
 
-base::Result<base::UniqueFd> receiveBytes(int socket, void* data, std::size_t size) {
+base::Result<base::UniqueFd> detail::receiveBytes(int socket, void* data, std::size_t size) {
     iovec part{data, size};
     msghdr message{};
     message.msg_iov = &part;

@@ -69,22 +69,25 @@ struct WithFd {
     base::UniqueFd fd;
 };
 
+namespace detail {
+// The bytes of one message, behind sendMessage() and receiveMessage().
+base::Result<> sendBytes(int socket, const void* data, std::size_t size, int fdToPass);
+base::Result<base::UniqueFd> receiveBytes(int socket, void* data, std::size_t size);
+}  // namespace detail
+
 // One message with at most one descriptor passed along (-1 for none); the descriptor stays the
 // caller's. A failure when the peer is gone; never raises SIGPIPE.
-base::Result<> sendBytes(int socket, const void* data, std::size_t size, int fdToPass);
 template <typename Header>
 base::Result<> sendMessage(int socket, const Header& header, int fdToPass = -1) {
-    return sendBytes(socket, &header, sizeof(header), fdToPass);
+    return detail::sendBytes(socket, &header, sizeof(header), fdToPass);
 }
 
-// One whole message of exactly `size` bytes into `data`, and the first descriptor that came with
-// it. A failure on a closed peer, an error or a message of another size; any descriptor that
-// came along is closed then.
-base::Result<base::UniqueFd> receiveBytes(int socket, void* data, std::size_t size);
+// One whole message and the first descriptor that came with it. A failure on a closed peer, an
+// error or a message of another size; any descriptor that came along is closed then.
 template <typename Header>
 base::Result<WithFd<Header>> receiveMessage(int socket) {
     WithFd<Header> message;
-    base::Result<base::UniqueFd> fd = receiveBytes(socket, &message.header, sizeof(Header));
+    base::Result<base::UniqueFd> fd = detail::receiveBytes(socket, &message.header, sizeof(Header));
     if (!fd.ok()) {
         return base::Failure{fd.error()};
     }
