@@ -137,11 +137,11 @@ base::Result<Picture> loadWithTiff(int fd, int maxWidth, int maxHeight) {
 }  // namespace
 
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
-    const base::Result<OpenPicture> opened = openPictureFile(path);
-    if (!opened.ok()) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return std::nullopt;
     }
-    return opened.value().stamp;
+    return stampOf(st);
 }
 
 namespace {
@@ -205,16 +205,21 @@ base::Result<Picture> decodePictureFile(int fd, int maxWidth, int maxHeight) {
 
 base::Result<Picture> PictureLoader::load(const std::string& path, int maxWidth, int maxHeight) {
     DecodeAbandon never;
-    return loadAbandonable(path, maxWidth, maxHeight, never);
+    base::Result<DecodedFile> decoded = loadAbandonable(path, maxWidth, maxHeight, never);
+    if (!decoded.ok()) {
+        return base::Failure{decoded.error()};
+    }
+    return std::move(decoded).value().picture;
 }
 
-base::Result<Picture> PictureLoader::loadAbandonable(const std::string& path, int maxWidth,
-                                                     int maxHeight, DecodeAbandon& abandon) {
+base::Result<DecodedFile> PictureLoader::loadAbandonable(const std::string& path, int maxWidth,
+                                                         int maxHeight, DecodeAbandon& abandon) {
     const base::Result<OpenPicture> opened = openPictureFile(path);
     if (!opened.ok()) {
         return base::Failure{opened.error()};
     }
-    return decodeOpenFile(opened.value().fd.get(), maxWidth, maxHeight, abandon);
+    const OpenPicture& file = opened.value();
+    return DecodedFile{file.stamp, decodeOpenFile(file.fd.get(), maxWidth, maxHeight, abandon)};
 }
 
 base::Result<Picture> PictureLoader::decodeOpenFile(int fd, int maxWidth, int maxHeight,

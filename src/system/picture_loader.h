@@ -47,8 +47,8 @@ struct FileStamp {
     int64_t changedNs = 0;
     bool operator==(const FileStamp&) const = default;
 
-    // The stamp of the file as the loader would open it now: nothing when it can no longer be
-    // opened for reading as a regular file.
+    // The stamp of the file at `path` now, looked up without opening it: nothing when it is
+    // gone or no longer a regular file. A file made unreadable since shows by its change time.
     static std::optional<FileStamp> of(const std::string& path);
 };
 
@@ -61,6 +61,13 @@ struct OpenPicture {
 // Opens a picture file for reading: regular files only, never blocking, so a FIFO or a device
 // named like a picture cannot hang the show. A failure's error is the bare reason.
 base::Result<OpenPicture> openPictureFile(const std::string& path);
+
+// A file the loader opened: the stamp of what it opened and read, and the picture decoded from
+// it or why not.
+struct DecodedFile {
+    FileStamp stamp;
+    base::Result<Picture> picture;
+};
 
 // Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
 // the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open
@@ -76,10 +83,11 @@ class PictureLoader {
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
     // from any thread. The file is always opened here (openPictureFile), whatever decodes it.
     base::Result<Picture> load(const std::string& path, int maxWidth = 0, int maxHeight = 0);
-    // The same, for a decode that another thread may give up through `abandon`: it then comes
-    // back at once, as a failure nobody reads.
-    base::Result<Picture> loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                          DecodeAbandon& abandon);
+    // The same, with the stamp of the file it opened once and decoded, for a decode that another
+    // thread may give up through `abandon`: it then comes back at once, as a failed picture
+    // nobody reads. A failure when the file could not be opened.
+    base::Result<DecodedFile> loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                              DecodeAbandon& abandon);
 
   protected:
     // Decodes the open regular file `fd`. In process by
