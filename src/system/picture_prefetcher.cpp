@@ -39,7 +39,7 @@ void PicturePrefetcher::prefetch(const std::string& path, int maxWidth, int maxH
 }
 
 void PicturePrefetcher::queueLocked(Request request, bool forSlide) {
-    job_ = Job{std::move(request), ++jobsQueued_, Job::Stage::Queued, forSlide, {}, {}};
+    job_ = Job{std::move(request), ++jobsQueued_, Job::Stage::Queued, forSlide, false, {}, {}};
     if (!worker_.joinable()) {
         worker_ = std::thread([this] { run(); });
     }
@@ -90,6 +90,11 @@ std::optional<PicturePrefetcher::Loaded> PicturePrefetcher::waitFor(
         job_->stage = Job::Stage::Checking;  // decoded ahead: its file may have changed since
         job_->forSlide = true;
         changed_.notify_all();
+    } else if (underWayLocked(request) && !job_->forSlide) {
+        // Decoding ahead still: the file may change under that decode, so it is looked at once
+        // the decode is done. One not begun yet is simply decoded for the slide.
+        job_->checkAfterDecode = job_->stage == Job::Stage::Decoding;
+        job_->forSlide = true;
     } else if (!heldLocked(request) && !underWayLocked(request)) {
         std::optional<Loaded> dropped = dropJobLocked();  // another picture's
         queueLocked(request, true);
@@ -163,7 +168,8 @@ void PicturePrefetcher::decode(std::unique_lock<std::mutex>& lock, std::optional
     decoding_ = nullptr;
     // Kept only when its job is still the picture wanted next (a dropped job is gone).
     if (ownsLocked(number)) {
-        job_->stage = Job::Stage::Held;
+        job_->stage = job_->checkAfterDecode ? Job::Stage::Checking : Job::Stage::Held;
+        job_->checkAfterDecode = false;
         if (loaded->ok()) {
             job_->stamp = loaded->value().stamp;
             job_->result = std::move(loaded->value().picture);

@@ -75,6 +75,8 @@ class PicturePrefetcher {
         Stage stage = Stage::Queued;
         // Asked for by the slide itself, or checked for it: given to it as it is.
         bool forSlide = false;
+        // Asked for by its slide while it was being decoded ahead: looked at once decoded.
+        bool checkAfterDecode = false;
         // When held: the decode's result, and the stamp of the file the loader opened for it
         // (none when it could not be opened).
         std::optional<base::Result<Picture>> result;

@@ -79,6 +79,21 @@ TEST_F(PrefetcherTest, DecodedAgainForOtherBoundsOrAChangedFile) {
     prefetcher.waitIdle();
     EXPECT_EQ(forSlide(a).value().naturalWidth(), 40);
     EXPECT_EQ(loads(), 6u);
+
+    // The same with its slide asking while that decode ahead still reads the file it opened:
+    // the file is looked at once the decode is done, and decoded again.
+    loader.hold();
+    prefetcher.prefetch(a, 100, 100);
+    loader.waitForLoads(7);
+    ASSERT_EQ(std::rename(picture("a-newer.jpg", 45).c_str(), a.c_str()), 0);
+    const system::PicturePrefetcher::Request slide{a, 100, 100};
+    EXPECT_FALSE(prefetcher.takeIfReady(slide).has_value());
+    loader.release();
+    prefetcher.waitIdle();
+    const auto taken = prefetcher.takeIfReady(slide);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->value().naturalWidth(), 45);
+    EXPECT_EQ(loads(), 8u);
 }
 
 // A failed decode of a file that was read is not repeated at the slide (a decoder that stalled
