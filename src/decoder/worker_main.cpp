@@ -10,7 +10,7 @@
 
 #include "decoder/lockdown.h"
 #include "decoder/protocol.h"
-#include "system/display_colours.h"
+#include "formats/display_colours.h"
 
 namespace lumora::decoder {
 namespace {
@@ -29,7 +29,7 @@ int memoryCapArgument(int argc, char** argv) {
 void takeScreenProfile(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--screen-profile") {
-            system::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
+            formats::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
             ::close(kScreenProfileFd);
             return;
         }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace lumora::system {
+namespace lumora::formats {
 
 // The fewest bytes a Targa or Softimage PIC file with this start can have: its whole header when
 // the start is shorter than that; 0 when the start is neither. `head` holds the file's first bytes,
@@ -31,4 +31,4 @@ constexpr std::size_t kLongHeadBytes = 64 * 1024;
 bool isGif(std::span<const unsigned char> head);
 int64_t gifCanvasPixels(std::span<const unsigned char> head);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <functional>
 
+#include "formats/decode_plan.h"
+#include "formats/in_process_loader.h"
 #include "support/crafted_pictures.h"
 #include "support/process_probes.h"
 #include "support/temp_tree.h"
 #include "support/tiff_pictures.h"
-#include "system/decode_plan.h"
-#include "system/picture_loader.h"
 
 using namespace lumora;
 
@@ -48,7 +48,7 @@ TEST_P(LoadsEveryFormat, UprightWithItsSizeAndColours) {
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
     const base::Result<system::Picture> result =
-        system::PictureLoader().load(path, kScreenW, kScreenH);
+        formats::InProcessLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().naturalWidth(), 40);
@@ -106,7 +106,7 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
     const base::Result<system::Picture> result =
-        system::PictureLoader().load(path, kScreenW, kScreenH);
+        formats::InProcessLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().naturalWidth(), 40);
@@ -203,12 +203,12 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
     const std::string half = tree.file("half.bmp", runLengthBmp(200, 100, 50));
     for (int round = 0; round < 3; ++round) {
         {
-            const base::Result<system::Picture> red = system::PictureLoader().load(whole);
+            const base::Result<system::Picture> red = formats::InProcessLoader().load(whole);
             ASSERT_TRUE(red.ok()) << red.error();
             ASSERT_EQ(red.value().image().pixelColor(100, 10), QColor(255, 0, 0));
         }  // its memory is free for the next picture
 
-        const base::Result<system::Picture> result = system::PictureLoader().load(half);
+        const base::Result<system::Picture> result = formats::InProcessLoader().load(half);
         ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(result.value().image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
         EXPECT_EQ(result.value().image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
@@ -217,7 +217,7 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     for (const std::string& bytes :
          {std::string("hello, this is text"), std::string(), std::string(18, '\0'),
           std::string("\x53\x80\xF6\x34") + std::string(200, '\x01')}) {
@@ -251,7 +251,7 @@ TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
         const std::string path = jpeg("big.jpg", c.w, c.h);
         base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { result = system::PictureLoader().load(path, kScreenW, kScreenH); });
+            [&] { result = formats::InProcessLoader().load(path, kScreenW, kScreenH); });
         ASSERT_TRUE(result.ok()) << c.w << "x" << c.h << ": " << result.error();
         EXPECT_EQ(result.value().naturalWidth(), c.w);
         EXPECT_EQ(result.value().naturalHeight(), c.h);
@@ -273,7 +273,7 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
         for (int bound : {0, kScreenW}) {
             base::Result<system::Picture> result = base::Failure{};
             const long growthKb = testing_support::peakGrowthKb(
-                [&] { result = system::PictureLoader().load(path, bound, bound); });
+                [&] { result = formats::InProcessLoader().load(path, bound, bound); });
             EXPECT_FALSE(result.ok()) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
         }
@@ -305,10 +305,10 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     };
     for (const auto& [name, bytes] : exact) {
         const base::Result<system::Picture> whole =
-            system::PictureLoader().load(tree.file(name, bytes));
+            formats::InProcessLoader().load(tree.file(name, bytes));
         EXPECT_TRUE(whole.ok()) << name << ": " << whole.error();
         const base::Result<system::Picture> cut =
-            system::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
+            formats::InProcessLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
         EXPECT_FALSE(cut.ok()) << name;
         EXPECT_EQ(cut.error(), "too short for the size its header claims") << name;
     }
@@ -318,7 +318,7 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         }
         base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb([&] {
-            result = system::PictureLoader().load(entry.path().string(), kScreenW, kScreenH);
+            result = formats::InProcessLoader().load(entry.path().string(), kScreenW, kScreenH);
         });
         EXPECT_FALSE(result.ok()) << entry.path();
         EXPECT_LT(growthKb, 16 * 1024) << entry.path();
@@ -334,7 +334,7 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     const std::string real = progressiveJpeg(64, 48);
     ASSERT_EQ(static_cast<unsigned char>(real[3]), 0xE0u) << "starts with its JFIF segment";
     const base::Result<system::Picture> shown =
-        system::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
+        formats::InProcessLoader().load(tree.file("real.jpg", real), 32, 32);
     EXPECT_TRUE(shown.ok()) << shown.error();
     EXPECT_EQ(shown.value().naturalWidth(), 64);
 
@@ -345,14 +345,14 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
         const std::string claiming = tree.file("claim.jpg", claim);
         base::Result<system::Picture> refused = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { refused = system::PictureLoader().load(claiming, kScreenW, kScreenH); });
+            [&] { refused = formats::InProcessLoader().load(claiming, kScreenW, kScreenH); });
         EXPECT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), "too short for the size its header claims");
         EXPECT_LT(growthKb, 16 * 1024);
     }
 
     const base::Result<system::Picture> baseline =
-        system::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
+        formats::InProcessLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
     EXPECT_NE(baseline.error(), "too short for the size its header claims");
 }
 
@@ -369,8 +369,8 @@ TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
     testing_support::TempTree tree;
     const std::string path = tree.file("photo.jpg", encoded(photo, "JPG", 90));
 
-    const base::Result<system::Picture> reduced = system::PictureLoader().load(path, 800, 600);
-    const base::Result<system::Picture> full = system::PictureLoader().load(path);
+    const base::Result<system::Picture> reduced = formats::InProcessLoader().load(path, 800, 600);
+    const base::Result<system::Picture> full = formats::InProcessLoader().load(path);
     ASSERT_TRUE(reduced.ok() && full.ok());
     const QImage a = reduced.value().image().convertToFormat(QImage::Format_RGB32);
     const QImage b = full.value()
@@ -414,7 +414,8 @@ TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
         {{40000, 400}, 1920, 1080, true, {1920, 19}, true},
     };
     for (const Case& c : cases) {
-        const system::DecodePlan plan = system::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
+        const formats::DecodePlan plan =
+            formats::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
         EXPECT_EQ(plan.target, c.target) << c.natural.width() << "x" << c.natural.height();
         EXPECT_EQ(plan.allowed, c.allowed) << c.natural.width() << "x" << c.natural.height();
     }

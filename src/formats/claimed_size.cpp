@@ -1,12 +1,12 @@
-#include "system/claimed_size.h"
+#include "formats/claimed_size.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "system/picture_format.h"
+#include "formats/picture_format.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 int little16(std::span<const unsigned char> b, std::size_t at) {
@@ -244,4 +244,4 @@ int64_t gifCanvasPixels(std::span<const unsigned char> head) {
     return canvasSide(width, left, frameWidth) * canvasSide(height, top, frameHeight);
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats
