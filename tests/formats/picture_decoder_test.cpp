@@ -29,7 +29,13 @@ constexpr int kScreenH = 1080;
 struct FormatCase {
     const char* name;  // the file name: its ending is not what decides the format
     std::function<std::string(const QImage&)> bytes;
+    bool grey = false;  // stored as the picture's greys (qGray), and shown so
 };
+
+// A failing case by its file name, not its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // A test name from the case's file name.
 std::string caseName(const testing::TestParamInfo<FormatCase>& info) {
@@ -96,8 +102,19 @@ std::string stripTiff(const QImage& image, uint16_t bits, uint16_t format, uint1
         [&](const std::string& p) { writeStripTiff(p, image, bits, format, photometric, planar); });
 }
 
+QImage withAlpha(const QImage& image, int alpha) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = out.pixel(x, y);
+            out.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), alpha));
+        }
+    }
+    return out;
+}
+
 // Layouts other programs write that a reader easily gets wrong: each shows its four quadrants
-// where they belong, in their colours.
+// where they belong, in their colours, opaque.
 class LoadsWhatOtherProgramsWrite : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
@@ -114,8 +131,11 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const QImage image = result.value().image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), QSize(40, 30));
     for (const QPoint at : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)}) {
-        const QColor want = source.pixelColor(at);
+        const int grey = qGray(source.pixel(at));
+        const QColor want = GetParam().grey ? QColor(grey, grey, grey) : source.pixelColor(at);
         const QColor got = image.pixelColor(at);
+        EXPECT_EQ(result.value().image().pixelColor(at).alpha(), 255)
+            << "at " << at.x() << ", " << at.y();
         EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
                       std::abs(got.blue() - want.blue()),
                   6)
@@ -144,16 +164,35 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QImage& i) {
                        return bmp(i, {56, 16, {0xF800, 0x07E0, 0x001F}, false});
                    }},
+        // A writer that never filled in its alpha: every alpha 0 means no alpha.
+        FormatCase{
+            "alpha-mask-all-zero.bmp",
+            [](const QImage& i) {
+                return bmp(withAlpha(i, 0), {124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, false});
+            }},
         FormatCase{"right-to-left.tga", [](const QImage& i) { return targaRightToLeft(i); }},
         FormatCase{"map-from-entry-200.tga",
                    [](const QImage& i) { return targaMappedFrom(i, 200); }},
+        FormatCase{"id-and-map-from-entry-200.tga",
+                   [](const QImage& i) { return targaMappedFrom(i, 200, "made by lumora"); }},
         FormatCase{"tiled-planar-16-bit.tif",
                    [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_TOPLEFT); }},
         FormatCase{"turned-tiled-planar-16-bit.tif",
                    [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_RIGHTTOP); }},
+        FormatCase{"transposed-tiled-planar-16-bit.tif",
+                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_LEFTTOP); }},
         FormatCase{"12-bit.tif",
                    [](const QImage& i) {
                        return stripTiff(i, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_RGB, false);
+                   }},
+        FormatCase{"12-bit-min-is-white.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_MINISWHITE, false);
+                   },
+                   true},
+        FormatCase{"16-bit-signed.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 16, SAMPLEFORMAT_INT, PHOTOMETRIC_RGB, false);
                    }},
         FormatCase{"32-bit-float.tif",
                    [](const QImage& i) {
@@ -295,6 +334,8 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     nineBits.fill(1);
     const std::string bitRows = encoded(nineBits, "BMP");
     ASSERT_EQ(bitRows[28], 1) << "written with 1 bit a pixel";
+    // Bit fields of 16 bits: rows of 6 bytes, padded to 8.
+    const std::string bitFieldRows = bmp(quadrants(3, 2), {40, 16, {0xF800, 0x07E0, 0x001F}});
     const std::pair<const char*, std::string> exact[] = {
         {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
         {"two-packets.tga", targa(strip, true, false)},  // 128 pixels and 1: 18 + 2 * 4 bytes
@@ -302,6 +343,8 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         {"plain.pic", softimagePic(solid)},
         {"last-row-unpadded.bmp", rows.substr(0, rows.size() - 3)},
         {"1-bit-last-row-unpadded.bmp", bitRows.substr(0, bitRows.size() - 2)},
+        {"bit-fields-last-row-unpadded.bmp", bitFieldRows.substr(0, bitFieldRows.size() - 2)},
+        {"15-bit-map.tga", targaMappedFrom(quadrants(8, 2), 0, {}, 15)},  // 4 entries of 2 bytes
     };
     for (const auto& [name, bytes] : exact) {
         const base::Result<system::Picture> whole =
