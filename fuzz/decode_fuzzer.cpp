@@ -27,7 +27,7 @@ bool startsWith(std::span<const uint8_t> data, std::span<const uint8_t> magic) {
 bool inFamily(std::span<const uint8_t> data) {
     static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
     static constexpr uint8_t kBmp[] = {'B', 'M'};
-    const std::span<const uint8_t> head = data.first(std::min(data.size(), system::kSniffBytes));
+    const std::span<const uint8_t> head = data.first(std::min(data.size(), formats::kSniffBytes));
     switch (LUMORA_FUZZ_FAMILY) {
         case Jpeg:
             return formats::hasJpegMagic(data);
