@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "system/display_colours.h"
+#include "system/screen.h"
 
 namespace lumora::decoder {
 namespace {

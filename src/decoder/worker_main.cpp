@@ -10,7 +10,7 @@
 
 #include "decoder/lockdown.h"
 #include "decoder/protocol.h"
-#include "system/display_colours.h"
+#include "formats/display_colours.h"
 
 namespace lumora::decoder {
 namespace {
@@ -30,7 +30,7 @@ void takeScreenProfile(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--screen-profile") {
             const base::UniqueFd memfd(kScreenProfileFd);
-            system::setDisplayProfile(profileFromMemfd(memfd.get()).valueOr(QByteArray()));
+            formats::setDisplayProfile(profileFromMemfd(memfd.get()).valueOr(QByteArray()));
             return;
         }
     }

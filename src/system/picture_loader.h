@@ -8,33 +8,15 @@
 
 #include <sys/types.h>
 
-#include <QImage>
 #include <optional>
 #include <string>
 
 #include "base/result.h"
 #include "base/unique_fd.h"
 #include "system/decode_abandon.h"
+#include "system/picture.h"
 
 namespace lumora::system {
-
-class Picture {
-  public:
-    Picture() = default;
-    Picture(QImage image, int naturalWidth, int naturalHeight)
-        : image_(std::move(image)), naturalWidth_(naturalWidth), naturalHeight_(naturalHeight) {}
-
-    bool empty() const { return image_.isNull(); }
-    int naturalWidth() const { return naturalWidth_; }  // pixels
-    int naturalHeight() const { return naturalHeight_; }
-    // The decoded pixels; smaller than the natural size when decoded reduced to fit a screen.
-    const QImage& image() const { return image_; }
-
-  private:
-    QImage image_;
-    int naturalWidth_ = 0;
-    int naturalHeight_ = 0;
-};
 
 // Tells whether a file is still the one that was read: a picture decoded ahead of time is only
 // used while its file is unchanged. The change time moves with a new mode or owner, and with a
@@ -69,11 +51,6 @@ struct DecodedFile {
     base::Result<Picture> picture;
 };
 
-// Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
-// the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open
-// regular file.
-base::Result<Picture> decodePictureFile(int fd, int maxWidth, int maxHeight);
-
 class PictureLoader {
   public:
     virtual ~PictureLoader() = default;
@@ -90,11 +67,10 @@ class PictureLoader {
                                               DecodeAbandon& abandon);
 
   protected:
-    // Decodes the open regular file `fd`. In process by
-    // default (decodePictureFile), which cannot be cut short: it runs to its end, which the size
-    // limits bound.
+    // Decodes the open regular file `fd`. The program's loader hands it to the decoder process
+    // (decoder::WorkerLoader); tests and tools decode in process (formats::InProcessLoader).
     virtual base::Result<Picture> decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                                 DecodeAbandon& abandon);
+                                                 DecodeAbandon& abandon) = 0;
 };
 
 }  // namespace lumora::system
