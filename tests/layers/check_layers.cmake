@@ -1,7 +1,7 @@
 # Checks every include under src/ against the layers. A folder may include its own headers and
 # those of the folders it stands on; only ui includes Qt Widgets, and base includes no Qt at all.
 # The picture formats run only in the decoder process: no layer of the window's program includes
-# them.
+# them, nor the decoder's own program side (its files not named for the worker).
 # Each file's namespace is its folder's (lumora::<folder>, nested names inside it): a file that
 # opens another layer's namespace fails, so a name's namespace always says where it lives.
 #   cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<the QtWidgets header folder> -P check_layers.cmake
@@ -17,6 +17,9 @@ set(may_include_slideshow slideshow playlist ui system base)
 set(may_include_app app slideshow chooser playlist ui decoder system base)
 set(layers base system formats decoder ui playlist chooser slideshow app)
 set(window_side system ui playlist chooser slideshow app)
+# The decoder folder holds both sides, each file named by the side that runs it; only the
+# worker's own files read pictures.
+set(decoder_worker_files decoder_main worker_main lockdown)
 
 set(faults "")
 foreach(layer IN LISTS layers)
@@ -46,8 +49,11 @@ foreach(layer IN LISTS layers)
       list(GET parts 1 header)
       if(bracket STREQUAL "\"")
         string(REGEX MATCH "^[^/]+" folder "${header}")
+        get_filename_component(stem "${source}" NAME_WE)
         if(folder STREQUAL "formats" AND layer IN_LIST window_side)
           string(APPEND faults "\n  ${shown}: ${layer} runs in the window's program and may not include ${header}: the picture formats run only in the decoder process")
+        elseif(folder STREQUAL "formats" AND layer STREQUAL "decoder" AND NOT stem IN_LIST decoder_worker_files)
+          string(APPEND faults "\n  ${shown}: the program's side of the decoder may not include ${header}: the picture formats run only in the decoder process")
         elseif(folder IN_LIST layers AND NOT folder IN_LIST may_include_${layer})
           string(APPEND faults "\n  ${shown}: ${layer} may not include ${header}")
         endif()
