@@ -36,6 +36,14 @@ Result<> FileList::setPath(const std::string& folder) {
     return {};
 }
 
+void FileList::adopt(FileList&& listed) {
+    path_ = std::move(listed.path_);
+    names_ = std::move(listed.names_);
+    if (onChanged) {
+        onChanged();
+    }
+}
+
 int16_t FileList::listCount() const {
     return static_cast<int16_t>(std::min(names_.size(), kMaxCount));
 }

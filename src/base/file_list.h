@@ -17,6 +17,10 @@ class FileList {
     // cannot be read is a failure: the list keeps its previous folder and the error says why.
     Result<> setPath(const std::string& folder);
 
+    // Takes the folder and names another list read (on another thread, say), as if this one
+    // had been pointed there.
+    void adopt(FileList&& listed);
+
     // The folder as the control reports it: no trailing '/', except for the root "/".
     const std::string& path() const { return path_; }
     int16_t listCount() const;

@@ -23,8 +23,12 @@ bool hasVanished(const std::string& folder) {
     return errno == ENOENT || errno == ENOTDIR;
 }
 
+base::Failure abandoned() {
+    return {std::string(kScanAbandoned)};
+}
+
 base::Result<> collectPictures(const std::string& listFilePath, base::FileList& File1,
-                               base::StringList& files) {
+                               base::StringList& files, ScanProgress* progress) {
     ListFileReader reader;
     if (base::Result<> opened = reader.open(listFilePath); !opened.ok()) {
         return opened;
@@ -38,6 +42,9 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
             return {};
         }
         const std::string& folder = *line.value();
+        if (progress && progress->abandoned()) {
+            return abandoned();
+        }
         if (const base::Result<> listed = File1.setPath(folder); !listed.ok()) {
             if (hasVanished(folder)) {
                 return base::Failure{listed.error() + ", listed in " + listFilePath};
@@ -49,6 +56,9 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
             std::string name = File1.list(i);
             if (isPictureName(name)) {
                 files.append(playlistEntry(File1.path(), name));  // a full list drops it
+                if (progress) {
+                    progress->found();
+                }
             }
         }
     }
@@ -57,7 +67,8 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
 }  // namespace
 
 base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
-                           base::StringList& files, const std::string& listFilePath) {
+                           base::StringList& files, const std::string& listFilePath,
+                           ScanProgress* progress) {
     if (startFolder.empty()) {
         return base::Failure{"No folder to scan was given"};  // "" + "/" would scan everything
     }
@@ -75,14 +86,27 @@ base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1
             return opened;
         }
         out.writeLine(start);
-        if (base::Result<> walked = walkFolders(start, out); !walked.ok()) {
+        // An abandoned walk stops at its next listing.
+        bool stopped = false;
+        const ListFolders list =
+            [&](const std::string& folder) -> base::Result<base::FolderEntries> {
+            if (progress && progress->abandoned()) {
+                stopped = true;
+                return base::FolderEntries{};
+            }
+            return listFoldersOnDisk(folder);
+        };
+        if (base::Result<> walked = walkFolders(start, out, list); !walked.ok()) {
             return walked;
+        }
+        if (stopped) {
+            return abandoned();
         }
         if (base::Result<> closed = out.close(); !closed.ok()) {
             return closed;
         }
     }
-    return collectPictures(listFilePath, File1, files);
+    return collectPictures(listFilePath, File1, files, progress);
 }
 
 }  // namespace lumora::playlist::Module1

@@ -191,6 +191,25 @@ TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
     EXPECT_EQ(files.entry(32766), at("p6.jpg"));
 }
 
+// A scan on another thread counts what it finds for the window, and stops when told.
+TEST_F(ScanTest, ProgressCountsPicturesAndAnAbandonedScanStops) {
+    for (const char* name : {"a.jpg", "notes.txt", "x/b.gif", "x/y/c.bmp"}) {
+        tree.file("P/" + std::string(name));
+    }
+    playlist::Module1::ScanProgress progress;
+    ASSERT_TRUE(playlist::Module1::scanFolders(start, list, files, listFile, &progress).ok());
+    EXPECT_EQ(progress.picturesFound(), 3);
+    EXPECT_EQ(files.count(), 3);
+
+    playlist::Module1::ScanProgress abandoned;
+    abandoned.abandon();
+    const base::Result<> result =
+        playlist::Module1::scanFolders(start, list, files, listFile, &abandoned);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), playlist::Module1::kScanAbandoned);
+    EXPECT_EQ(files.count(), 3) << "nothing more appended";
+}
+
 TEST_F(ScanTest, MakesThePrivateListFileFolder) {
     tree.folder("P");
     ASSERT_TRUE(scan().ok());
