@@ -23,13 +23,13 @@
 #include "app/install_paths.h"
 #include "app/program.h"
 #include "decoder/worker_pool.h"
+#include "formats/display_colours.h"
+#include "formats/in_process_loader.h"
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
 #include "slideshow/show_rules.h"
 #include "system/clock.h"
-#include "system/display_colours.h"
-#include "system/picture_loader.h"
 #include "whole_program_show.h"
 
 using namespace lumora;
@@ -143,7 +143,7 @@ struct ProgramHost {
           folder(program.selectedFolder().valueOr({})) {}
     system::ManualClock clock;
     system::PointerCounter pointer;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     system::ProgramEnd programEnd{clock};
     app::Program program;
     std::string folder;  // the chooser's selected folder, read once the chooser is loaded
@@ -265,7 +265,7 @@ struct Bench {
         const system::Screen screen = system::Screen::primary();
         const int w = screen.toDevicePixels(screen.widthTwips);
         const int h = screen.toDevicePixels(screen.heightTwips);
-        system::PictureLoader inProcess;
+        formats::InProcessLoader inProcess;
         Row waited{
             "slide tick, 48 MP LZW TIFF (the slowest picture allowed), not decoded ahead: "
             "UI thread",
@@ -390,7 +390,7 @@ struct Bench {
             share.ref.push_back(loaded ? monotonicMs() - t : -1);
             QImage image = stored.copy();
             t = monotonicMs();
-            system::convertColours(image, QColorSpace(QColorSpace::SRgb));
+            formats::convertColours(image, QColorSpace(QColorSpace::SRgb));
             const double ms = monotonicMs() - t;
             budget.subject.push_back(ms);
             budget.ref.push_back(slideshow::delay::kShortestMs);
@@ -413,7 +413,7 @@ struct Bench {
         decoder::WorkerLoader workers(realWorker());
         static_cast<void>(
             workers.load(file, screen.width(), screen.height()));  // started and greeted
-        system::PictureLoader inProcess;
+        formats::InProcessLoader inProcess;
         for (int i = 0; i < rounds; ++i) {
             double t = monotonicMs();
             static_cast<void>(inProcess.load(file, screen.width(), screen.height()));

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "formats/in_process_loader.h"
 #include "playlist/module1.h"
 #include "system/clock.h"
-#include "system/picture_loader.h"
 #include "system/platform.h"
 #include "system/pointer.h"
 #include "system/screen.h"
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     system::ManualClock clock;
     system::PointerCounter pointer;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     system::ProgramEnd programEnd(clock);
     const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
     app::Program program(platform, {tree, tree, listFile});

@@ -1,4 +1,4 @@
-// libFuzzer target for the decoder worker's entry point, system::decodePictureFile, as the worker
+// libFuzzer target for the decoder worker's entry point, formats::decodePictureFile, as the worker
 // calls it: an open file, bounded to a 1920 x 1080 screen. Built once per format family
 // (LUMORA_FUZZ_FAMILY), each taking only the inputs whose first bytes name its family, so every
 // target spends its time in its own decoders.
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "system/picture_format.h"
-#include "system/picture_loader.h"
+#include "formats/picture_decoder.h"
+#include "formats/picture_format.h"
 
 using namespace lumora;
 
@@ -27,18 +27,18 @@ bool startsWith(std::span<const uint8_t> data, std::span<const uint8_t> magic) {
 bool inFamily(std::span<const uint8_t> data) {
     static constexpr uint8_t kGif[] = {'G', 'I', 'F', '8'};
     static constexpr uint8_t kBmp[] = {'B', 'M'};
-    const std::span<const uint8_t> head = data.first(std::min(data.size(), system::kSniffBytes));
+    const std::span<const uint8_t> head = data.first(std::min(data.size(), formats::kSniffBytes));
     switch (LUMORA_FUZZ_FAMILY) {
         case Jpeg:
-            return system::hasJpegMagic(data);
+            return formats::hasJpegMagic(data);
         case Gif:
             return startsWith(data, kGif);
         case Bmp:
             return startsWith(data, kBmp);
         case Tiff:
-            return system::hasTiffMagic(head);
+            return formats::hasTiffMagic(head);
         default:  // Targa has no magic: whatever no other format claims, PIC included
-            return !system::hasQtMagic(head) && !system::hasTiffMagic(head);
+            return !formats::hasQtMagic(head) && !formats::hasTiffMagic(head);
     }
 }
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size)) {
         return 0;
     }
-    static_cast<void>(system::decodePictureFile(fd, 1920, 1080));
+    static_cast<void>(formats::decodePictureFile(fd, 1920, 1080));
     ::close(fd);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "folder_host.h"
+#include "formats/in_process_loader.h"
 #include "slideshow/frm_main.h"
 #include "soak_pictures.h"
 #include "system/keys.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
 
     system::ManualClock clock;
     system::PointerCounter pointer;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     system::ProgramEnd programEnd(clock);
     system::Platform platform{clock, pointer, system::Screen::fromPixels(1280, 1024), loader,
                               programEnd};

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "base/unique_fd.h"
 #include "playlist/module1.h"
 
 #ifndef LUMORA_VERSION
@@ -30,16 +31,8 @@ std::string shown(const std::string& path) {
     return text;
 }
 
-CommandLine refused(const std::string& why) {
-    CommandLine line;
-    line.run = false;
-    line.exitStatus = kBadArgumentStatus;
-    line.err = std::string(kProgram) + ": " + why + "\n";
-    return line;
-}
-
-CommandLine refusedPath(const std::string& path, const std::string& why) {
-    return refused(shown(path) + ": " + why);
+base::Failure refusedPath(const std::string& path, const std::string& why) {
+    return base::Failure{shown(path) + ": " + why};
 }
 
 // Absolute, without empty or "." parts and without a trailing '/'. ".." is kept: through a
@@ -87,9 +80,10 @@ std::string reasonFor(int error) {
 }
 
 // The folder the show uses for `path`: the folder itself, or a picture's folder.
-CommandLine pictureFolderFor(const std::string& given, const std::string& workingFolder) {
+base::Result<CommandLine> pictureFolderFor(const std::string& given,
+                                           const std::string& workingFolder) {
     if (given.empty()) {
-        return refused("an empty path names no folder or picture");
+        return base::Failure{"an empty path names no folder or picture"};
     }
     const std::string path = absolutePath(given, workingFolder);
     struct stat info {};
@@ -109,11 +103,10 @@ CommandLine pictureFolderFor(const std::string& given, const std::string& workin
     if (!S_ISREG(info.st_mode) || !playlist::Module1::isPictureName(path)) {
         return refusedPath(given, "not a folder or a picture file");
     }
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file < 0) {
+    const base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
         return refusedPath(given, "the picture cannot be read: " + reasonFor(errno));
     }
-    ::close(file);
     line.pictureFolder = parentFolder(path);
     return line;
 }
@@ -147,8 +140,8 @@ std::vector<std::string> pathArguments(const std::vector<std::string>& args) {
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& args,
-                            const std::string& workingFolder) {
+base::Result<CommandLine> readCommandLine(const std::vector<std::string>& args,
+                                          const std::string& workingFolder) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Full-screen picture slideshow of a folder tree of pictures.");
     const QCommandLineOption help({"h", "help"}, "Show this help and end.");
@@ -165,23 +158,21 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
         qtArgs << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
     }
     if (!parser.parse(qtArgs)) {
-        return refused(parser.errorText().toStdString() + " Try 'lumora --help'.");
+        return base::Failure{parser.errorText().toStdString() + " Try 'lumora --help'."};
     }
     CommandLine line;
     if (parser.isSet(help)) {
-        line.run = false;
-        line.out = usageUnderItsName(parser.helpText().toStdString());
+        line.answer = usageUnderItsName(parser.helpText().toStdString());
         return line;
     }
     if (parser.isSet(version)) {
-        line.run = false;
-        line.out = std::string(kProgram) + " " + LUMORA_VERSION + "\n";
+        line.answer = std::string(kProgram) + " " + LUMORA_VERSION + "\n";
         return line;
     }
     const std::vector<std::string> paths = pathArguments(args);
     if (paths.size() > 1) {
-        return refused("one folder or picture at most, not " + std::to_string(paths.size()) + " (" +
-                       shown(paths[0]) + ", " + shown(paths[1]) + ", ...)");
+        return base::Failure{"one folder or picture at most, not " + std::to_string(paths.size()) +
+                             " (" + shown(paths[0]) + ", " + shown(paths[1]) + ", ...)"};
     }
     if (paths.empty()) {
         return line;
@@ -189,13 +180,17 @@ CommandLine readCommandLine(const std::vector<std::string>& args,
     return pictureFolderFor(paths[0], workingFolder);
 }
 
-CommandLine readCommandLine(int argc, char** argv) {
+base::Result<CommandLine> readCommandLine(int argc, char** argv) {
     std::string workingFolder = "/";
     if (char* cwd = ::getcwd(nullptr, 0)) {
         workingFolder = cwd;
         std::free(cwd);  // NOLINT: getcwd's own buffer
     }
     return readCommandLine(std::vector<std::string>(argv + 1, argv + argc), workingFolder);
+}
+
+std::string refusalLine(const std::string& why) {
+    return std::string(kProgram) + ": " + why + "\n";
 }
 
 }  // namespace lumora::app

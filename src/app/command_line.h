@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace lumora::app {
 
+// What a command line the program takes asks for: a show, or an answer printed instead.
 struct CommandLine {
-    bool run = true;  // false: print and end with `exitStatus`
-    int exitStatus = 0;
-    std::string out;  // for standard output
-    std::string err;  // for standard error, one line
+    // For standard output instead of a show (the help, the version); the program then ends
+    // with status 0. None to run the show.
+    std::optional<std::string> answer;
     // The show's picture folder for this run, absolute, as the file system's bytes; none for
     // the sample collection.
     std::optional<std::string> pictureFolder;
@@ -23,10 +25,15 @@ struct CommandLine {
 constexpr int kBadArgumentStatus = 2;
 
 // `args` without the program's name, as the bytes the program was given; relative paths are
-// taken against `workingFolder`.
-CommandLine readCommandLine(const std::vector<std::string>& args, const std::string& workingFolder);
+// taken against `workingFolder`. A failure names the argument and why the program cannot take
+// it; refusalLine() makes the line for standard error.
+base::Result<CommandLine> readCommandLine(const std::vector<std::string>& args,
+                                          const std::string& workingFolder);
 
 // The same for main()'s arguments and the process's working folder.
-CommandLine readCommandLine(int argc, char** argv);
+base::Result<CommandLine> readCommandLine(int argc, char** argv);
+
+// A refusal as printed on standard error: one line that names the program.
+std::string refusalLine(const std::string& why);
 
 }  // namespace lumora::app

@@ -7,12 +7,16 @@
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
-    const lumora::app::CommandLine line = lumora::app::readCommandLine(argc, argv);
-    if (!line.run) {
-        std::fputs(line.out.c_str(), stdout);
-        std::fputs(line.err.c_str(), stderr);
-        return line.exitStatus;
+    const lumora::base::Result<lumora::app::CommandLine> line =
+        lumora::app::readCommandLine(argc, argv);
+    if (!line.ok()) {
+        std::fputs(lumora::app::refusalLine(line.error()).c_str(), stderr);
+        return lumora::app::kBadArgumentStatus;
+    }
+    if (line.value().answer) {
+        std::fputs(line.value().answer->c_str(), stdout);
+        return 0;
     }
     lumora::ui::Application application(argc, argv);
-    return lumora::app::runProgram(line.pictureFolder);
+    return lumora::app::runProgram(line.value().pictureFolder);
 }

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "system/display_colours.h"
+#include "system/screen.h"
 
 namespace lumora::decoder {
 namespace {
@@ -51,7 +51,7 @@ struct Mapping {
 
 }  // namespace
 
-bool sendMessage(int socket, const void* data, std::size_t size, int fdToPass) {
+base::Result<> detail::sendBytes(int socket, const void* data, std::size_t size, int fdToPass) {
     iovec part{const_cast<void*>(data), size};
     msghdr message{};
     message.msg_iov = &part;
@@ -70,11 +70,13 @@ bool sendMessage(int socket, const void* data, std::size_t size, int fdToPass) {
     do {
         sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
-    return sent == static_cast<ssize_t>(size);
+    if (sent != static_cast<ssize_t>(size)) {
+        return base::Failure{"the peer is gone"};
+    }
+    return {};
 }
 
-bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd) {
-    receivedFd = -1;
+base::Result<base::UniqueFd> detail::receiveBytes(int socket, void* data, std::size_t size) {
     iovec part{data, size};
     msghdr message{};
     message.msg_iov = &part;
@@ -87,6 +89,8 @@ bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd) {
     do {
         got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
     } while (got < 0 && errno == EINTR);
+    const int error = errno;
+    base::UniqueFd received;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header;
          header = CMSG_NXTHDR(&message, header)) {
         if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) {
@@ -96,20 +100,22 @@ bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd) {
         for (std::size_t i = 0; i < count; ++i) {
             int fd;
             std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
-            if (receivedFd < 0) {
-                receivedFd = fd;
-            } else {
-                ::close(fd);
+            base::UniqueFd owned(fd);  // only the first is kept; the others close here
+            if (received.get() < 0) {
+                received = std::move(owned);
             }
         }
     }
-    const bool whole = got == static_cast<ssize_t>(size) && !(message.msg_flags & MSG_TRUNC) &&
-                       !(message.msg_flags & MSG_CTRUNC);
-    if (!whole && receivedFd >= 0) {
-        ::close(receivedFd);
-        receivedFd = -1;
+    if (got < 0) {
+        return base::Failure{std::string("no message: ") + std::strerror(error)};
     }
-    return whole;
+    if (got == 0) {
+        return base::Failure{"the peer is gone"};
+    }
+    if (got != static_cast<ssize_t>(size) || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) {
+        return base::Failure{"a message of the wrong size"};
+    }
+    return received;
 }
 
 namespace {
@@ -135,7 +141,7 @@ base::Result<base::UniqueFd> sealedMemfd(const char* name, const void* data, std
 
 }  // namespace
 
-base::Result<base::UniqueFd> pixelsToMemfd(const QImage& decoded, Reply& reply) {
+base::Result<WithFd<Reply>> pixelsToMemfd(const QImage& decoded) {
     QImage image = decoded;
     if (!isHandedOver(image.format())) {
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -144,34 +150,38 @@ base::Result<base::UniqueFd> pixelsToMemfd(const QImage& decoded, Reply& reply) 
     const auto bytes = static_cast<std::size_t>(image.sizeInBytes());
     base::Result<base::UniqueFd> fd = sealedMemfd("lumora-pixels", image.constBits(), bytes);
     if (!fd.ok()) {
-        return fd;
+        return base::Failure{fd.error()};
     }
+    WithFd<Reply> handed{{}, std::move(fd).value()};
+    Reply& reply = handed.header;
+    reply.ok = 1;
     reply.width = image.width();
     reply.height = image.height();
     reply.bytesPerLine = static_cast<int32_t>(image.bytesPerLine());
     reply.format = static_cast<uint32_t>(image.format());
     reply.bytes = bytes;
-    return fd;
+    return handed;
 }
 
-int profileToMemfd(const QByteArray& profile) {
+base::Result<base::UniqueFd> profileToMemfd(const QByteArray& profile) {
     base::Result<base::UniqueFd> made = sealedMemfd("lumora-screen-profile", profile.constData(),
                                                     static_cast<std::size_t>(profile.size()));
-    if (!made.ok()) {
-        return -1;
+    if (!made.ok() || made.value().get() > kScreenProfileFd) {
+        return made;
     }
-    base::UniqueFd& fd = made.value();
-    if (fd.get() > kScreenProfileFd) {
-        return fd.release();
+    // The low number closes with `made`.
+    base::UniqueFd moved(::fcntl(made.value().get(), F_DUPFD_CLOEXEC, kScreenProfileFd + 1));
+    if (moved.get() < 0) {
+        return base::Failure{std::string("no descriptor for the profile: ") + std::strerror(errno)};
     }
-    return ::fcntl(fd.get(), F_DUPFD_CLOEXEC, kScreenProfileFd + 1);  // and fd closes
+    return moved;
 }
 
-QByteArray profileFromMemfd(int memfd) {
+base::Result<QByteArray> profileFromMemfd(int memfd) {
     struct stat st {};
     if (::fstat(memfd, &st) != 0 || st.st_size <= 0 ||
         st.st_size > system::kMaxScreenProfileBytes) {
-        return {};
+        return base::Failure{"no screen profile of a size to take"};
     }
     QByteArray profile(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
     qsizetype done = 0;
@@ -179,19 +189,23 @@ QByteArray profileFromMemfd(int memfd) {
         const ssize_t n = ::pread(memfd, profile.data() + done,
                                   static_cast<std::size_t>(profile.size() - done), done);
         if (n == 0 || (n < 0 && errno != EINTR)) {
-            return {};
+            return base::Failure{"the screen profile could not be read"};
         }
         done += n > 0 ? n : 0;
     }
     return profile;
 }
 
-QImage mapPixels(int memfd, const Reply& reply) {
+base::Result<QImage> mapPixels(const WithFd<Reply>& message) {
+    constexpr const char* kMisfit = "the pixels do not fit their description";
+    const Reply& reply = message.header;
+    const int memfd = message.fd.get();
     const auto format = static_cast<QImage::Format>(reply.format);
-    if (reply.format >= QImage::NImageFormats || !isHandedOver(format) || reply.width <= 0 ||
-        reply.height <= 0 || reply.width > kMaxSide || reply.height > kMaxSide ||
-        reply.bytesPerLine % 4 != 0 || reply.bytesPerLine / bytesPerPixel(format) < reply.width) {
-        return {};
+    if (memfd < 0 || reply.format >= QImage::NImageFormats || !isHandedOver(format) ||
+        reply.width <= 0 || reply.height <= 0 || reply.width > kMaxSide ||
+        reply.height > kMaxSide || reply.bytesPerLine % 4 != 0 ||
+        reply.bytesPerLine / bytesPerPixel(format) < reply.width) {
+        return base::Failure{kMisfit};
     }
     const uint64_t needed = static_cast<uint64_t>(reply.bytesPerLine) * uint64_t(reply.height);
     struct stat st {};
@@ -199,13 +213,14 @@ QImage mapPixels(int memfd, const Reply& reply) {
     const int seals = ::fcntl(memfd, F_GET_SEALS);
     if (seals < 0 || !(seals & F_SEAL_SHRINK) || ::fstat(memfd, &st) != 0 ||
         static_cast<uint64_t>(st.st_size) < needed || reply.bytes != needed) {
-        return {};
+        return base::Failure{kMisfit};
     }
     // Populated now, on the decoding thread, so that the first paint on the window's thread does
     // not fault in every page.
     void* address = ::mmap(nullptr, needed, PROT_READ, MAP_SHARED | MAP_POPULATE, memfd, 0);
     if (address == MAP_FAILED) {
-        return {};
+        return base::Failure{std::string("the pixels could not be mapped: ") +
+                             std::strerror(errno)};
     }
     auto* mapping = new Mapping{address, needed};
     return QImage(

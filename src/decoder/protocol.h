@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "base/result.h"
 #include "base/unique_fd.h"
@@ -60,26 +61,54 @@ std::string takeText(const char (&field)[N]) {
     return std::string(field, n);
 }
 
-// One message with at most one descriptor passed along (-1 for none). False when the peer is
-// gone; never raises SIGPIPE.
-bool sendMessage(int socket, const void* data, std::size_t size, int fdToPass);
-// One whole message of exactly `size` bytes; `receivedFd` is the descriptor that came with it
-// (owned by the caller) or -1. False on a closed peer, an error or a message of another size.
-bool receiveMessage(int socket, void* data, std::size_t size, int& receivedFd);
+// A message with the descriptor that travels with it: the open picture file beside a request,
+// the pixels' memfd beside a reply; none beside a greeting.
+template <typename Header>
+struct WithFd {
+    Header header;
+    base::UniqueFd fd;
+};
 
-// Worker side: the pixels in a new sealed memfd, with the reply's picture fields filled in, or
-// a failure when they cannot be written.
-base::Result<base::UniqueFd> pixelsToMemfd(const QImage& image, Reply& reply);
+namespace detail {
+// The bytes of one message, behind sendMessage() and receiveMessage().
+base::Result<> sendBytes(int socket, const void* data, std::size_t size, int fdToPass);
+base::Result<base::UniqueFd> receiveBytes(int socket, void* data, std::size_t size);
+}  // namespace detail
+
+// One message with at most one descriptor passed along (-1 for none); the descriptor stays the
+// caller's. A failure when the peer is gone; never raises SIGPIPE.
+template <typename Header>
+base::Result<> sendMessage(int socket, const Header& header, int fdToPass = -1) {
+    return detail::sendBytes(socket, &header, sizeof(header), fdToPass);
+}
+
+// One whole message and the first descriptor that came with it. A failure on a closed peer, an
+// error or a message of another size; any descriptor that came along is closed then.
+template <typename Header>
+base::Result<WithFd<Header>> receiveMessage(int socket) {
+    WithFd<Header> message;
+    base::Result<base::UniqueFd> fd = detail::receiveBytes(socket, &message.header, sizeof(Header));
+    if (!fd.ok()) {
+        return base::Failure{fd.error()};
+    }
+    message.fd = std::move(fd).value();
+    return message;
+}
+
+// Worker side: the pixels in a new sealed memfd, beside a reply whose picture fields say how to
+// read them, or a failure when they cannot be written.
+base::Result<WithFd<Reply>> pixelsToMemfd(const QImage& image);
 
 // Program side: the screen's profile in a new sealed memfd, numbered above kScreenProfileFd so
-// that placing the worker's descriptors cannot overwrite it. -1 when it cannot be made.
-int profileToMemfd(const QByteArray& profile);
-// Worker side: the profile's bytes; empty when they cannot be read or pass
+// that placing the worker's descriptors cannot overwrite it.
+base::Result<base::UniqueFd> profileToMemfd(const QByteArray& profile);
+// Worker side: the profile's bytes, or a failure when they cannot be read or pass
 // system::kMaxScreenProfileBytes.
-QByteArray profileFromMemfd(int memfd);
+base::Result<QByteArray> profileFromMemfd(int memfd);
 
-// Program side: the memfd mapped read-only and wrapped without a copy; the mapping goes with
-// the last copy of the image. Null when the reply's numbers do not fit the memfd or its seals.
-QImage mapPixels(int memfd, const Reply& reply);
+// Program side: the reply's memfd mapped read-only and wrapped without a copy; the mapping goes
+// with the last copy of the image. A failure when the reply's numbers do not fit the memfd or its
+// seals.
+base::Result<QImage> mapPixels(const WithFd<Reply>& reply);
 
 }  // namespace lumora::decoder

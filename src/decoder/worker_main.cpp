@@ -10,7 +10,7 @@
 
 #include "decoder/lockdown.h"
 #include "decoder/protocol.h"
-#include "system/display_colours.h"
+#include "formats/display_colours.h"
 
 namespace lumora::decoder {
 namespace {
@@ -29,47 +29,51 @@ int memoryCapArgument(int argc, char** argv) {
 void takeScreenProfile(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--screen-profile") {
-            system::setDisplayProfile(profileFromMemfd(kScreenProfileFd));
-            ::close(kScreenProfileFd);
+            const base::UniqueFd memfd(kScreenProfileFd);
+            formats::setDisplayProfile(profileFromMemfd(memfd.get()).valueOr(QByteArray()));
             return;
         }
     }
 }
 
-// One request: decode, hand the pixels over, and tell whether the worker may go on.
-bool serveOne(int socket, const DecodeFunction& decode) {
-    Request request;
-    int picture = -1;
-    if (!receiveMessage(socket, &request, sizeof(request), picture)) {
-        return false;
-    }
-    Reply reply;
-    base::UniqueFd pixels;
+// The reply to one request: the pixels and their description, or why there are none.
+WithFd<Reply> answer(const WithFd<Request>& request, const DecodeFunction& decode) {
+    WithFd<Reply> failed;
     try {
         const base::Result<system::Picture> result =
-            picture < 0 ? base::Failure{"no file came"}
-                        : decode(picture, request.maxWidth, request.maxHeight);
-        if (result.ok()) {
-            const system::Picture& decoded = result.value();
-            base::Result<base::UniqueFd> handed = pixelsToMemfd(decoded.image(), reply);
-            reply.ok = handed.ok() ? 1 : 0;
-            reply.naturalWidth = decoded.naturalWidth();
-            reply.naturalHeight = decoded.naturalHeight();
-            putText(reply.error, handed.error());
-            pixels = std::move(handed).valueOr(base::UniqueFd());
-        } else {
-            putText(reply.error, result.error());
+            request.fd.get() < 0
+                ? base::Failure{"no file came"}
+                : decode(request.fd.get(), request.header.maxWidth, request.header.maxHeight);
+        if (!result.ok()) {
+            putText(failed.header.error, result.error());
+            return failed;
         }
+        const system::Picture& decoded = result.value();
+        base::Result<WithFd<Reply>> handed = pixelsToMemfd(decoded.image());
+        if (!handed.ok()) {
+            putText(failed.header.error, handed.error());
+            return failed;
+        }
+        WithFd<Reply> reply = std::move(handed).value();
+        reply.header.naturalWidth = decoded.naturalWidth();
+        reply.header.naturalHeight = decoded.naturalHeight();
+        return reply;
     } catch (const std::bad_alloc&) {
-        reply = Reply{};
-        reply.memoryCapHit = 1;
-        putText(reply.error, "out of memory");
+        failed = WithFd<Reply>{};
+        failed.header.memoryCapHit = 1;
+        putText(failed.header.error, "out of memory");
+        return failed;
     }
-    if (picture >= 0) {
-        ::close(picture);
+}
+
+// One request: decode, hand the pixels over, and tell whether the worker may go on.
+bool serveOne(int socket, const DecodeFunction& decode) {
+    base::Result<WithFd<Request>> request = receiveMessage<Request>(socket);
+    if (!request.ok()) {
+        return false;
     }
-    const bool sent = sendMessage(socket, &reply, sizeof(reply), pixels.get());
-    return sent && !reply.memoryCapHit;
+    const WithFd<Reply> reply = answer(request.value(), decode);
+    return sendMessage(socket, reply.header, reply.fd.get()).ok() && !reply.header.memoryCapHit;
 }
 
 }  // namespace
@@ -82,7 +86,7 @@ int runWorker(int argc, char** argv, const DecodeFunction& decode) {
     Hello hello;
     hello.confined = lock.ok() ? 1 : 0;
     putText(hello.reason, lock.error());
-    if (!sendMessage(kWorkerSocketFd, &hello, sizeof(hello), -1)) {
+    if (!sendMessage(kWorkerSocketFd, hello).ok()) {
         return 1;
     }
     while (serveOne(kWorkerSocketFd, decode)) {

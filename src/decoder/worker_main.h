@@ -5,11 +5,12 @@
 
 #include <functional>
 
-#include "system/picture_loader.h"
+#include "base/result.h"
+#include "system/picture.h"
 
 namespace lumora::decoder {
 
-// What the worker does with one open picture file; the real one is system::decodePictureFile.
+// What the worker does with one open picture file; the real one is formats::decodePictureFile.
 using DecodeFunction =
     std::function<base::Result<system::Picture>(int fd, int maxWidth, int maxHeight)>;
 

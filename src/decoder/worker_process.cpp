@@ -10,9 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/unique_fd.h"
 #include "decoder/lockdown.h"
-#include "decoder/protocol.h"
 
 extern char** environ;
 
@@ -23,17 +21,20 @@ base::Result<std::unique_ptr<WorkerProcess>> WorkerProcess::start(const WorkerSe
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
         return base::Failure{std::string("no socket for the decoder: ") + std::strerror(errno)};
     }
+    base::UniqueFd ours(ends[0]);
+    const base::UniqueFd theirs(ends[1]);  // the worker's copy is all it needs
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // dup2 onto the fixed number clears close-on-exec there, and only there.
-    posix_spawn_file_actions_adddup2(&actions, ends[1], kWorkerSocketFd);
+    posix_spawn_file_actions_adddup2(&actions, theirs.get(), kWorkerSocketFd);
     const std::string cap = std::to_string(settings.memoryCapMb);
     std::vector<char*> argv{const_cast<char*>(settings.program.c_str()),
                             const_cast<char*>("--memory-cap-mb"), const_cast<char*>(cap.c_str())};
     // Without it (no memory for the memfd) the worker converts to sRGB, as on a screen with no
     // profile.
-    const base::UniqueFd profile(
-        settings.screenProfile.isEmpty() ? -1 : profileToMemfd(settings.screenProfile));
+    const base::UniqueFd profile = settings.screenProfile.isEmpty()
+                                       ? base::UniqueFd()
+                                       : profileToMemfd(settings.screenProfile).valueOr({});
     if (profile.get() >= 0) {
         posix_spawn_file_actions_adddup2(&actions, profile.get(), kScreenProfileFd);
         argv.push_back(const_cast<char*>("--screen-profile"));
@@ -43,16 +44,14 @@ base::Result<std::unique_ptr<WorkerProcess>> WorkerProcess::start(const WorkerSe
     const int rc =
         ::posix_spawn(&pid, settings.program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
     if (rc != 0) {
-        ::close(ends[0]);
         return base::Failure{settings.program + ": " + std::strerror(rc)};
     }
-    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, ends[0], settings));
+    return std::unique_ptr<WorkerProcess>(new WorkerProcess(pid, std::move(ours), settings));
 }
 
-WorkerProcess::WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings)
-    : pid_(pid), startedPid_(pid), socket_(socket), settings_(settings) {}
+WorkerProcess::WorkerProcess(pid_t pid, base::UniqueFd socket, const WorkerSettings& settings)
+    : pid_(pid), startedPid_(pid), socket_(std::move(socket)), settings_(settings) {}
 
 WorkerProcess::~WorkerProcess() {
     reap();
@@ -73,7 +72,7 @@ int WorkerProcess::reap() {
     if (pid_ <= 0) {
         return 0;
     }
-    ::close(socket_);
+    socket_.reset();
     ::kill(pid_, SIGKILL);
     siginfo_t info{};
     while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) < 0 &&
@@ -87,21 +86,23 @@ int WorkerProcess::reap() {
     return status;
 }
 
-WorkerFault WorkerProcess::awaitReply(void* data, std::size_t size, int& fd) {
+template <typename Header>
+base::Result<WithFd<Header>> WorkerProcess::awaitReply(const char* late, const char* ended) {
     ReplyWaiter& waiter = settings_.waiter ? *settings_.waiter : pollWaiter_;
-    if (!waiter.waitReadable(socket_, settings_.deadline)) {
-        return WorkerFault::Deadline;
+    if (!waiter.waitReadable(socket_.get(), settings_.deadline)) {
+        return fail(WorkerFault::Deadline, late);
     }
-    if (receiveMessage(socket_, data, size, fd)) {
-        return WorkerFault::None;
+    base::Result<WithFd<Header>> message = receiveMessage<Header>(socket_.get());
+    if (message.ok()) {
+        return message;
     }
     // The worker's end closed: learn how it ended. Its exit code tells a memory cap apart.
     const int status = reap();
-    return WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit ? WorkerFault::MemoryCap
-                                                                      : WorkerFault::Died;
+    const bool capped = WIFEXITED(status) && WEXITSTATUS(status) == kMemoryCapExit;
+    return fail(capped ? WorkerFault::MemoryCap : WorkerFault::Died, ended);
 }
 
-base::Result<system::Picture> WorkerProcess::fail(WorkerFault fault, const std::string& why) {
+base::Failure WorkerProcess::fail(WorkerFault fault, const std::string& why) {
     fault_ = fault;
     reap();
     return base::Failure{why};
@@ -112,50 +113,38 @@ base::Result<system::Picture> WorkerProcess::decode(int fd, int maxWidth, int ma
         return base::Failure{"the decoder has ended"};
     }
     if (!greeted_) {
-        Hello hello;
-        int none = -1;
-        if (const WorkerFault fault = awaitReply(&hello, sizeof(hello), none);
-            fault != WorkerFault::None) {
-            return fail(fault, "the decoder did not start");
+        const char* const notStarted = "the decoder did not start";
+        const base::Result<WithFd<Hello>> greeting = awaitReply<Hello>(notStarted, notStarted);
+        if (!greeting.ok()) {
+            return base::Failure{greeting.error()};
         }
-        if (none >= 0) {
-            ::close(none);
-        }
+        const Hello& hello = greeting.value().header;
         greeted_ = true;
         confined_ = hello.confined == 1;
         unconfinedReason_ = takeText(hello.reason);
     }
     const Request request{maxWidth, maxHeight};
-    if (!sendMessage(socket_, &request, sizeof(request), fd)) {
+    if (!sendMessage(socket_.get(), request, fd).ok()) {
         return fail(WorkerFault::Died, "the decoder is gone");
     }
-    Reply reply;
-    int pixels = -1;
-    if (const WorkerFault fault = awaitReply(&reply, sizeof(reply), pixels);
-        fault != WorkerFault::None) {
-        return fail(fault, fault == WorkerFault::Deadline ? "the decoder took too long"
-                                                          : "the decoder ended while reading it");
+    const base::Result<WithFd<Reply>> answered =
+        awaitReply<Reply>("the decoder took too long", "the decoder ended while reading it");
+    if (!answered.ok()) {
+        return base::Failure{answered.error()};
     }
+    const Reply& reply = answered.value().header;
     if (reply.memoryCapHit) {
-        if (pixels >= 0) {
-            ::close(pixels);
-        }
         return fail(WorkerFault::MemoryCap, "too large to decode");
     }
     if (!reply.ok) {
-        if (pixels >= 0) {
-            ::close(pixels);
-        }
         return base::Failure{takeText(reply.error)};
     }
-    QImage image = pixels >= 0 ? mapPixels(pixels, reply) : QImage();
-    if (pixels >= 0) {
-        ::close(pixels);  // the mapping keeps the memory
-    }
-    if (image.isNull() || reply.naturalWidth <= 0 || reply.naturalHeight <= 0) {
+    // The mapping keeps the memory once the memfd closes.
+    base::Result<QImage> image = mapPixels(answered.value());
+    if (!image.ok() || reply.naturalWidth <= 0 || reply.naturalHeight <= 0) {
         return fail(WorkerFault::Protocol, "the decoder's answer did not fit");
     }
-    return system::Picture(std::move(image), reply.naturalWidth, reply.naturalHeight);
+    return system::Picture(std::move(image).value(), reply.naturalWidth, reply.naturalHeight);
 }
 
 }  // namespace lumora::decoder

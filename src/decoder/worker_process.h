@@ -12,6 +12,8 @@
 #include <string>
 
 #include "base/result.h"
+#include "base/unique_fd.h"
+#include "decoder/protocol.h"
 #include "decoder/reply_waiter.h"
 #include "system/picture_loader.h"
 
@@ -63,19 +65,21 @@ class WorkerProcess {
     const std::string& unconfinedReason() const { return unconfinedReason_; }
 
   private:
-    WorkerProcess(pid_t pid, int socket, const WorkerSettings& settings);
-    // One message from the worker, or how the worker failed to send it: past the deadline, or
-    // its end closed (then it is reaped).
-    WorkerFault awaitReply(void* data, std::size_t size, int& fd);
+    WorkerProcess(pid_t pid, base::UniqueFd socket, const WorkerSettings& settings);
+    // One message from the worker with the descriptor that came with it. When none comes by the
+    // deadline (`late` says so) or the worker's end closes (`ended`), the worker is ended with
+    // that fault and the failure says why.
+    template <typename Header>
+    base::Result<WithFd<Header>> awaitReply(const char* late, const char* ended);
     // Ends the worker with its fault.
-    base::Result<system::Picture> fail(WorkerFault fault, const std::string& why);
+    base::Failure fail(WorkerFault fault, const std::string& why);
     // Kills the worker and reaps it; its wait status, or 0 when it had ended already.
     int reap();
 
     std::mutex pidMutex_;  // a kill from another thread never meets a pid already reaped
     pid_t pid_;
     pid_t startedPid_;
-    int socket_;
+    base::UniqueFd socket_;
     WorkerSettings settings_;
     PollWaiter pollWaiter_;
     WorkerFault fault_ = WorkerFault::None;

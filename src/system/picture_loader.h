@@ -8,33 +8,15 @@
 
 #include <sys/types.h>
 
-#include <QImage>
 #include <optional>
 #include <string>
 
 #include "base/result.h"
 #include "base/unique_fd.h"
 #include "system/decode_abandon.h"
+#include "system/picture.h"
 
 namespace lumora::system {
-
-class Picture {
-  public:
-    Picture() = default;
-    Picture(QImage image, int naturalWidth, int naturalHeight)
-        : image_(std::move(image)), naturalWidth_(naturalWidth), naturalHeight_(naturalHeight) {}
-
-    bool empty() const { return image_.isNull(); }
-    int naturalWidth() const { return naturalWidth_; }  // pixels
-    int naturalHeight() const { return naturalHeight_; }
-    // The decoded pixels; smaller than the natural size when decoded reduced to fit a screen.
-    const QImage& image() const { return image_; }
-
-  private:
-    QImage image_;
-    int naturalWidth_ = 0;
-    int naturalHeight_ = 0;
-};
 
 // Tells whether a file is still the one that was read: a picture decoded ahead of time is only
 // used while its file is unchanged. The change time moves with a new mode or owner, and with a
@@ -47,8 +29,8 @@ struct FileStamp {
     int64_t changedNs = 0;
     bool operator==(const FileStamp&) const = default;
 
-    // The stamp of the file as the loader would open it now: nothing when it can no longer be
-    // opened for reading as a regular file.
+    // The stamp of the file at `path` now, looked up without opening it: nothing when it is
+    // gone or no longer a regular file. A file made unreadable since shows by its change time.
     static std::optional<FileStamp> of(const std::string& path);
 };
 
@@ -62,10 +44,12 @@ struct OpenPicture {
 // named like a picture cannot hang the show. A failure's error is the bare reason.
 base::Result<OpenPicture> openPictureFile(const std::string& path);
 
-// Everything that reads a picture's bytes: format by content, header rules, decode, reduction to
-// the bounds, the orientation tag and the screen's colours (display_colours.h). `fd` is an open
-// regular file.
-base::Result<Picture> decodePictureFile(int fd, int maxWidth, int maxHeight);
+// A file the loader opened: the stamp of what it opened and read, and the picture decoded from
+// it or why not.
+struct DecodedFile {
+    FileStamp stamp;
+    base::Result<Picture> picture;
+};
 
 class PictureLoader {
   public:
@@ -76,17 +60,17 @@ class PictureLoader {
     // picture is decoded reduced to fit, keeping its proportions and natural size. Safe to call
     // from any thread. The file is always opened here (openPictureFile), whatever decodes it.
     base::Result<Picture> load(const std::string& path, int maxWidth = 0, int maxHeight = 0);
-    // The same, for a decode that another thread may give up through `abandon`: it then comes
-    // back at once, as a failure nobody reads.
-    base::Result<Picture> loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
-                                          DecodeAbandon& abandon);
+    // The same, with the stamp of the file it opened once and decoded, for a decode that another
+    // thread may give up through `abandon`: it then comes back at once, as a failed picture
+    // nobody reads. A failure when the file could not be opened.
+    base::Result<DecodedFile> loadAbandonable(const std::string& path, int maxWidth, int maxHeight,
+                                              DecodeAbandon& abandon);
 
   protected:
-    // Decodes the open regular file `fd`. In process by
-    // default (decodePictureFile), which cannot be cut short: it runs to its end, which the size
-    // limits bound.
+    // Decodes the open regular file `fd`. The program's loader hands it to the decoder process
+    // (decoder::WorkerLoader); tests and tools decode in process (formats::InProcessLoader).
     virtual base::Result<Picture> decodeOpenFile(int fd, int maxWidth, int maxHeight,
-                                                 DecodeAbandon& abandon);
+                                                 DecodeAbandon& abandon) = 0;
 };
 
 }  // namespace lumora::system

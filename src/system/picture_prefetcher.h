@@ -47,14 +47,16 @@ class PicturePrefetcher {
 
     // The slide's own picture: the one decoded ahead while its file is unchanged, else decoded
     // now (whether or not decoding ahead is enabled). Waits at most `patience`; nothing while the
-    // decode is still under way, and the finished callback tells when to take it.
+    // decode, or the look at whether the file changed since, is still under way, and the
+    // finished callback tells when to take it.
     std::optional<Loaded> waitFor(const Request& request, std::chrono::milliseconds patience);
     // The same without waiting: the slide's picture if its decode has finished. A request that
     // is neither held nor under way (dropped meanwhile) is decoded again.
     std::optional<Loaded> takeIfReady(const Request& request) {
         return waitFor(request, std::chrono::milliseconds(0));
     }
-    // Called on the worker thread each time a decode has finished and is held.
+    // Called on the worker thread each time a decode has finished and is held, and when a
+    // picture decoded ahead is found unchanged for its slide.
     void onFinished(std::function<void()> callback);
 
     // Returns once the worker has nothing left to do (for tests and benchmarks).
@@ -63,24 +65,35 @@ class PicturePrefetcher {
     void setEnabled(bool enabled);
 
   private:
-    // The picture wanted next, from its request to its decoded result.
+    // The picture wanted next, from its request to its decoded result. A picture decoded ahead
+    // is Checking once its slide asks for it: the worker looks whether its file changed since,
+    // and holds it for the slide, or decodes it again.
     struct Job {
-        enum class Stage { Queued, Decoding, Held };
+        enum class Stage { Queued, Decoding, Held, Checking };
         Request request;
         uint64_t number = 0;  // tells a decode's job from a later one for the same request
         Stage stage = Stage::Queued;
-        // Asked for by the slide itself: read at its tick, so used without a look at its stamp.
+        // Asked for by the slide itself, or checked for it: given to it as it is.
         bool forSlide = false;
-        // When held: the decode's result, and the stamp of the file taken before it was opened
-        // (none when it could not be opened then).
+        // Asked for by its slide while it was being decoded ahead: looked at once decoded.
+        bool checkAfterDecode = false;
+        // When held: the decode's result, and the stamp of the file the loader opened for it
+        // (none when it could not be opened).
         std::optional<base::Result<Picture>> result;
         std::optional<FileStamp> stamp;
     };
     void run();
+    // The job's file looked at again; true when it is still the one that was decoded.
+    bool unchangedSinceItsDecode(std::unique_lock<std::mutex>& lock);
+    void decode(std::unique_lock<std::mutex>& lock, std::optional<Loaded> stale);
+    // The worker is done with job `number`; a job still held is told to the finished callback.
+    void finish(std::unique_lock<std::mutex>& lock, uint64_t number);
     void queueLocked(Request request, bool forSlide);
     std::optional<Loaded> dropJobLocked();
     bool underWayLocked(const Request& request) const;
     bool heldLocked(const Request& request) const;
+    bool forWorkerLocked() const;
+    bool ownsLocked(uint64_t number) const;
 
     PictureLoader& loader_;
     bool enabled_ = true;

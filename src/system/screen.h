@@ -1,9 +1,14 @@
 #pragma once
 // The screen in twips (1/1440 inch) and the one place where twips become device pixels.
 
+#include <QtGlobal>
+
 #include "system/windowing.h"
 
 namespace lumora::system {
+
+// A screen colour profile larger than this is refused; real ones are a few kilobytes.
+constexpr qsizetype kMaxScreenProfileBytes = 16 * 1024 * 1024;
 
 struct Screen {
     float widthTwips = 0;

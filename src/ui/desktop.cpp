@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "system/display_colours.h"
+#include "system/screen.h"
 
 namespace lumora::ui {
 namespace {

@@ -62,12 +62,12 @@ TEST_F(CommandLineTest, TakesAFolderOrAPictureAsTheShowsFolder) {
         {"a name after --", {"--", "show"}, show, "a.jpg"},
     };
     for (const Case& c : cases) {
-        const app::CommandLine line = app::readCommandLine(c.args, tree.root());
-        EXPECT_TRUE(line.run) << c.name;
-        EXPECT_EQ(line.err, "") << c.name;
-        EXPECT_EQ(line.pictureFolder, c.folder) << c.name;
+        const base::Result<app::CommandLine> line = app::readCommandLine(c.args, tree.root());
+        ASSERT_TRUE(line.ok()) << c.name << ": " << line.error();
+        EXPECT_FALSE(line.value().answer) << c.name << ": runs the show";
+        EXPECT_EQ(line.value().pictureFolder, c.folder) << c.name;
         if (c.folder) {
-            EXPECT_EQ(firstScanned(*line.pictureFolder), *c.folder + "/" + c.firstPicture)
+            EXPECT_EQ(firstScanned(*line.value().pictureFolder), *c.folder + "/" + c.firstPicture)
                 << c.name;
         }
     }
@@ -113,12 +113,16 @@ TEST_F(CommandLineTest, AnswersEverythingElseAndDoesNotRun) {
         {"--version", {"--version"}, 0, "lumora ", ""},
     };
     for (const Case& c : cases) {
-        const app::CommandLine line = app::readCommandLine(c.args, tree.root());
-        EXPECT_FALSE(line.run) << c.name;
-        EXPECT_EQ(line.exitStatus, c.status) << c.name;
-        EXPECT_EQ(line.out.substr(0, c.out.size()), c.out) << c.name;
-        EXPECT_EQ(line.err, c.err) << c.name;
-        EXPECT_FALSE(line.pictureFolder) << c.name;
+        const base::Result<app::CommandLine> line = app::readCommandLine(c.args, tree.root());
+        // A refusal ends with kBadArgumentStatus, an answer with 0.
+        EXPECT_EQ(line.ok() ? 0 : app::kBadArgumentStatus, c.status) << c.name;
+        const std::string out = line.ok() ? line.value().answer.value_or("") : "";
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.name;
+        EXPECT_EQ(line.ok() ? "" : app::refusalLine(line.error()), c.err) << c.name;
+        if (line.ok()) {
+            EXPECT_TRUE(line.value().answer) << c.name << ": does not run";
+            EXPECT_FALSE(line.value().pictureFolder) << c.name;
+        }
     }
 }
 
@@ -131,12 +135,14 @@ TEST_F(CommandLineTest, RefusesWhatCannotBeRead) {
     chmod(picture.c_str(), 0200);
     testing_support::WithoutRootRights nobody;
     ASSERT_TRUE(nobody.active());
-    const app::CommandLine folder = app::readCommandLine({"locked"}, tree.root());
-    EXPECT_EQ(folder.exitStatus, 2);
-    EXPECT_EQ(folder.err, "lumora: locked: the folder cannot be read: permission denied\n");
-    const app::CommandLine file = app::readCommandLine({"secret.jpg"}, tree.root());
-    EXPECT_EQ(file.exitStatus, 2);
-    EXPECT_EQ(file.err, "lumora: secret.jpg: the picture cannot be read: permission denied\n");
+    const base::Result<app::CommandLine> folder = app::readCommandLine({"locked"}, tree.root());
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(app::refusalLine(folder.error()),
+              "lumora: locked: the folder cannot be read: permission denied\n");
+    const base::Result<app::CommandLine> file = app::readCommandLine({"secret.jpg"}, tree.root());
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(app::refusalLine(file.error()),
+              "lumora: secret.jpg: the picture cannot be read: permission denied\n");
 }
 
 }  // namespace

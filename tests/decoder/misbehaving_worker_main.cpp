@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "decoder/worker_main.h"
+#include "formats/picture_decoder.h"
 
 using namespace lumora;
 
@@ -66,7 +67,7 @@ base::Result<system::Picture> decode(int fd, int maxWidth, int maxHeight) {
     if (head.starts_with("PROBE")) {
         return base::Failure{probe()};
     }
-    return system::decodePictureFile(fd, maxWidth, maxHeight);
+    return formats::decodePictureFile(fd, maxWidth, maxHeight);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "support/colour_fixtures.h"
 #include "support/temp_tree.h"
-#include "system/display_colours.h"
+#include "system/screen.h"
 #include "worker_fixture.h"
 
 using namespace lumora;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/unique_fd.h"
 #include "support/crafted_pictures.h"
 #include "support/temp_tree.h"
 #include "worker_fixture.h"
@@ -28,11 +29,9 @@ class WorkerProcessTest : public testing::Test {
     }
     base::Result<system::Picture> decode(decoder::WorkerProcess& worker, const std::string& path,
                                          int maxW = 0, int maxH = 0) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        EXPECT_GE(fd, 0) << path;
-        base::Result<system::Picture> result = worker.decode(fd, maxW, maxH);
-        ::close(fd);
-        return result;
+        const base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        EXPECT_GE(fd.get(), 0) << path;
+        return worker.decode(fd.get(), maxW, maxH);
     }
 
     TestDeadline deadline;
@@ -193,7 +192,9 @@ TEST(WorkerLoaderAbandon, AbandonedBeforeItsWorkerIsAskedTheDecodeEndsAtOnce) {
     abandon.abandon();
 
     HeldAtMost held(deadline, std::chrono::seconds(1));
-    EXPECT_FALSE(loader.loadAbandonable(hang, 0, 0, abandon).ok());
+    const base::Result<system::DecodedFile> got = loader.loadAbandonable(hang, 0, 0, abandon);
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_FALSE(got.value().picture.ok());
     EXPECT_TRUE(held.over()) << "the decode ran on to its deadline";
     EXPECT_EQ(loader.idleWorkers(), idle);
     EXPECT_EQ(loader.faults(), decoder::FaultCounts{});

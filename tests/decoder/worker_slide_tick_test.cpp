@@ -47,7 +47,7 @@ class WorkerSlideTickTest : public testing_support::SlideshowTest {
     int shownWidth() const { return window->imgPictures.picture().naturalWidth(); }
     void nextTick() {
         window->prefetcher.waitIdle();
-        after(1000);
+        afterSlide(1000);
     }
 
     TestDeadline deadline;
@@ -162,7 +162,7 @@ TEST_F(WorkerSlideTickTest, SkipKeyWhileTheSlideWaitsAbandonsTheHangingDecode) {
             EXPECT_TRUE(held.over()) << c.key << " waited on the hanging decode";
         }
         EXPECT_TRUE(testing_support::processGone(workers.front())) << c.key;
-        after(1000);
+        afterSlide(1000);  // with no patience even the look at its file may come after the tick
         EXPECT_EQ(shownWidth(), widthOf(c.shown)) << c.key;
         EXPECT_EQ(window->lblTimer.caption(), "Displaying picture: " + std::to_string(c.shown + 1))
             << c.key << ": no notice";

@@ -1,18 +1,22 @@
 # Checks every include under src/ against the layers. A folder may include its own headers and
 # those of the folders it stands on; only ui includes Qt Widgets, and base includes no Qt at all.
+# The picture formats run only in the decoder process: no layer of the window's program includes
+# them.
 # Each file's namespace is its folder's (lumora::<folder>, nested names inside it): a file that
 # opens another layer's namespace fails, so a name's namespace always says where it lives.
 #   cmake -DSOURCE_DIR=<src> -DWIDGETS_DIR=<the QtWidgets header folder> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(may_include_base base)
 set(may_include_system system base)
+set(may_include_formats formats system base)
 set(may_include_ui ui system base)
-set(may_include_decoder decoder system base)
+set(may_include_decoder decoder formats system base)
 set(may_include_playlist playlist base)
 set(may_include_chooser chooser ui system base)
 set(may_include_slideshow slideshow playlist ui system base)
 set(may_include_app app slideshow chooser playlist ui decoder system base)
-set(layers base system decoder ui playlist chooser slideshow app)
+set(layers base system formats decoder ui playlist chooser slideshow app)
+set(window_side system ui playlist chooser slideshow app)
 
 set(faults "")
 foreach(layer IN LISTS layers)
@@ -42,7 +46,9 @@ foreach(layer IN LISTS layers)
       list(GET parts 1 header)
       if(bracket STREQUAL "\"")
         string(REGEX MATCH "^[^/]+" folder "${header}")
-        if(folder IN_LIST layers AND NOT folder IN_LIST may_include_${layer})
+        if(folder STREQUAL "formats" AND layer IN_LIST window_side)
+          string(APPEND faults "\n  ${shown}: ${layer} runs in the window's program and may not include ${header}: the picture formats run only in the decoder process")
+        elseif(folder IN_LIST layers AND NOT folder IN_LIST may_include_${layer})
           string(APPEND faults "\n  ${shown}: ${layer} may not include ${header}")
         endif()
       else()

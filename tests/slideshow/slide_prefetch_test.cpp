@@ -38,11 +38,11 @@ class SlidePrefetchTest : public testing_support::SlideshowTest {
         window->show();
         return *window;
     }
-    // The next tick, once the worker is done with what it was given.
+    // The next tick, once the worker is done with what it was given, and its slide finished.
     void nextTick() {
         window->prefetcher.waitIdle();
         loader.clear();
-        after(window->Timer1.interval());
+        afterSlide(window->Timer1.interval());
     }
     int shownWidth() const { return window->imgPictures.picture().naturalWidth(); }
     // Loads of picture `index` since the last nextTick(): 0 when the tick used the one decoded

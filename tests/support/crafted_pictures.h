@@ -275,8 +275,10 @@ inline std::string bmp(const QImage& image, const BmpLayout& layout) {
 
 // A colour-mapped Targa whose map starts at entry `firstEntry`: the file holds only the entries
 // from there on, and every pixel names its entry by its full number (8 bits: `firstEntry` plus
-// the picture's colours stay under 256).
-inline std::string targaMappedFrom(const QImage& image, int firstEntry) {
+// the picture's colours stay under 256). The image id field holds `id`; the map's entries are 24
+// bits, or 15 (5-5-5 in two bytes).
+inline std::string targaMappedFrom(const QImage& image, int firstEntry, const std::string& id = {},
+                                   int entryBits = 24) {
     std::vector<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -286,19 +288,24 @@ inline std::string targaMappedFrom(const QImage& image, int firstEntry) {
         }
     }
     std::string out;
-    out += '\0';
+    out += static_cast<char>(id.size());
     out += '\1';  // a colour map
     out += '\1';  // colour-mapped, stored plainly
     putLe16(out, firstEntry);
     putLe16(out, static_cast<int>(colours.size()));
-    out += static_cast<char>(24);
+    out += static_cast<char>(entryBits);
     putLe16(out, 0);
     putLe16(out, 0);
     putLe16(out, image.width());
     putLe16(out, image.height());
     out += static_cast<char>(8);
     out += '\x20';  // top-left origin
+    out += id;
     for (QRgb c : colours) {
+        if (entryBits == 15) {
+            putLe16(out, ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
+            continue;
+        }
         out +=
             {static_cast<char>(qBlue(c)), static_cast<char>(qGreen(c)), static_cast<char>(qRed(c))};
     }

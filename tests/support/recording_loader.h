@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "system/picture_loader.h"
+#include "formats/in_process_loader.h"
 
 using namespace lumora;
 
-class RecordingLoader : public system::PictureLoader {
+class RecordingLoader : public formats::InProcessLoader {
   public:
     struct Load {
         std::string path;
@@ -32,7 +32,7 @@ class RecordingLoader : public system::PictureLoader {
         changed_.notify_all();
         changed_.wait(lock, [&] { return !holding_; });
         lock.unlock();
-        return system::PictureLoader::decodeOpenFile(fd, maxWidth, maxHeight, abandon);
+        return formats::InProcessLoader::decodeOpenFile(fd, maxWidth, maxHeight, abandon);
     }
 
   public:

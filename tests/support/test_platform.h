@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "formats/in_process_loader.h"
 #include "system/clock.h"
-#include "system/picture_loader.h"
 #include "system/platform.h"
 #include "system/pointer.h"
 #include "system/screen.h"
@@ -30,7 +30,7 @@ struct TestPlatform {
     system::ManualClock clock;
     system::PointerCounter pointer;
     system::Screen screen;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     system::ProgramEnd programEnd{clock};
 };
 

@@ -15,12 +15,14 @@
 namespace crafted {
 
 // A 16-bit RGB TIFF written by libtiff: 16 x 16 tiles (the last ones partly outside the
-// picture), each channel in a plane of its own, stored turned as `orientation` says.
+// picture), each channel in a plane of its own, stored turned as `orientation` says (top-left,
+// right-top, or left-top: rows and columns swapped).
 inline void writeTiledPlanar16BitTiff(const std::string& path, const QImage& upright,
                                       uint16_t orientation) {
-    const QImage stored = orientation == ORIENTATION_RIGHTTOP
-                              ? upright.transformed(QTransform().rotate(270))
-                              : upright;
+    const QImage stored =
+        orientation == ORIENTATION_RIGHTTOP  ? upright.transformed(QTransform().rotate(270))
+        : orientation == ORIENTATION_LEFTTOP ? upright.transformed(QTransform(0, 1, 1, 0, 0, 0))
+                                             : upright;
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     const auto width = static_cast<uint32_t>(stored.width());
     const auto height = static_cast<uint32_t>(stored.height());
@@ -54,10 +56,13 @@ inline void writeTiledPlanar16BitTiff(const std::string& path, const QImage& upr
 }
 
 // A TIFF in strips whose samples are `bits` wide: whole bytes in the machine's order, other
-// widths packed from the top bit; floating point from 0 to 1; CMYK as ink over white.
+// widths packed from the top bit; floating point from 0 to 1; signed integers with 0 at
+// mid-grey; CMYK as ink over white; grey as the picture's qGray, min-is-white inverted.
 inline void writeStripTiff(const std::string& path, const QImage& image, uint16_t bits,
                            uint16_t format, uint16_t photometric, bool planar) {
-    const uint16_t samples = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
+    const bool grey =
+        photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const uint16_t samples = photometric == PHOTOMETRIC_SEPARATED ? 4 : grey ? 1 : 3;
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
@@ -68,6 +73,9 @@ inline void writeStripTiff(const std::string& path, const QImage& image, uint16_
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 7);
     auto level = [&](QRgb p, int channel) {
+        if (grey) {
+            return photometric == PHOTOMETRIC_MINISWHITE ? 255 - qGray(p) : qGray(p);
+        }
         const int rgb = channel == 0 ? qRed(p) : channel == 1 ? qGreen(p) : qBlue(p);
         return photometric != PHOTOMETRIC_SEPARATED ? rgb : channel == 3 ? 0 : 255 - rgb;
     };
@@ -80,6 +88,9 @@ inline void writeStripTiff(const std::string& path, const QImage& image, uint16_
                     const int v = level(image.pixel(x, y), c);
                     uint32_t word = static_cast<uint32_t>(
                         (static_cast<uint64_t>(v) * ((uint64_t{1} << bits) - 1) + 127) / 255);
+                    if (format == SAMPLEFORMAT_INT) {
+                        word ^= uint32_t{1} << (bits - 1);  // two's complement, 0 at mid-grey
+                    }
                     if (format == SAMPLEFORMAT_IEEEFP) {
                         const float f = static_cast<float>(v) / 255.0f;
                         std::memcpy(&word, &f, sizeof(word));

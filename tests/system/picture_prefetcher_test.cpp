@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/recording_loader.h"
 #include "support/temp_tree.h"
@@ -66,6 +68,32 @@ TEST_F(PrefetcherTest, DecodedAgainForOtherBoundsOrAChangedFile) {
     picture("a.jpg", 35);  // rewritten in place after it was decoded
     EXPECT_EQ(forSlide(a).value().naturalWidth(), 35);
     EXPECT_EQ(loads(), 4u);
+
+    // Replaced while its decode ahead still reads the file it opened: what counts is the file
+    // that was decoded, not the one found once the decode is done.
+    loader.hold();
+    prefetcher.prefetch(a, 100, 100);
+    loader.waitForLoads(5);
+    ASSERT_EQ(std::rename(picture("a-new.jpg", 40).c_str(), a.c_str()), 0);
+    loader.release();
+    prefetcher.waitIdle();
+    EXPECT_EQ(forSlide(a).value().naturalWidth(), 40);
+    EXPECT_EQ(loads(), 6u);
+
+    // The same with its slide asking while that decode ahead still reads the file it opened:
+    // the file is looked at once the decode is done, and decoded again.
+    loader.hold();
+    prefetcher.prefetch(a, 100, 100);
+    loader.waitForLoads(7);
+    ASSERT_EQ(std::rename(picture("a-newer.jpg", 45).c_str(), a.c_str()), 0);
+    const system::PicturePrefetcher::Request slide{a, 100, 100};
+    EXPECT_FALSE(prefetcher.takeIfReady(slide).has_value());
+    loader.release();
+    prefetcher.waitIdle();
+    const auto taken = prefetcher.takeIfReady(slide);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->value().naturalWidth(), 45);
+    EXPECT_EQ(loads(), 8u);
 }
 
 // A failed decode of a file that was read is not repeated at the slide (a decoder that stalled
@@ -89,7 +117,8 @@ TEST_F(PrefetcherTest, SlideWaitsForTheDecodeUnderWay) {
     const std::string a = picture("a.jpg", 30);
     loader.hold();
     prefetcher.prefetch(a, 100, 100);
-    loader.waitForLoads(1);  // the worker is inside the loader now
+    loader.waitForLoads(1);            // the worker is inside the loader now
+    prefetcher.prefetch(a, 100, 100);  // asked for again ahead: the same decode goes on
     std::thread releaser([&] { loader.release(); });
     EXPECT_TRUE(forSlide(a).ok());
     releaser.join();
@@ -133,29 +162,31 @@ TEST_F(PrefetcherTest, ResultOfARetargetedOrCancelledDecodeIsDropped) {
     EXPECT_EQ(loads(), 3u) << "a's first result was dropped";
 }
 
-// A decoder that hangs until its decode is abandoned. Its own deadline, far off, only turns a
-// prefetcher that never abandons into a failure instead of a test that hangs. A closed gate holds
-// a decode before it says how it can be cut short.
+// A decoder that hangs until its decode is abandoned. The abandon comes within the call that
+// drops the job, so whether it came is known when that call returns, without a wait. A closed
+// gate holds a decode before it says how it can be cut short. Its own deadline, far off, only
+// ends a decode nobody ends (a prefetcher destroyed without abandoning it).
 class HangingLoader : public system::PictureLoader {
   protected:
     base::Result<system::Picture> decodeOpenFile(int, int, int,
                                                  system::DecodeAbandon& abandon) override {
         std::unique_lock lock(mutex_);
-        ++started_;
+        const std::size_t index = decodes_.size();
+        decodes_.emplace_back();
         changed_.notify_all();
         changed_.wait(lock, [&] { return gateOpen_; });
         lock.unlock();
-        bool cut = false;
-        const bool registered = abandon.whileDecoding([&] {
+        const bool registered = abandon.whileDecoding([this, index] {
             std::lock_guard cutLock(mutex_);
-            cut = true;
+            decodes_[index].cut = true;
             changed_.notify_all();
         });
         lock.lock();
-        const bool abandoned =
-            !registered || changed_.wait_for(lock, kOwnDeadline, [&] { return cut; });
-        endedAbandoned_.push_back(abandoned);
+        decodes_[index].refused = !registered;
+        decodes_[index].ready = true;
         changed_.notify_all();
+        changed_.wait_for(lock, kOwnDeadline,
+                          [&] { return !registered || decodes_[index].cut || hangsEnded_; });
         lock.unlock();
         abandon.doneDecoding();
         return base::Failure{"hung"};
@@ -169,30 +200,52 @@ class HangingLoader : public system::PictureLoader {
         }
         changed_.notify_all();
     }
-    bool waitForStarts(int count) const {
+    bool waitForStarts(std::size_t count) const {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, kOwnDeadline, [&] { return started_ >= count; });
+        return changed_.wait_for(lock, kOwnDeadline, [&] { return decodes_.size() >= count; });
     }
-    // Whether the first decode was abandoned, once it has ended.
-    bool firstAbandoned() const {
+    // Until the first decode has said how it can be cut short (or learnt that it was abandoned).
+    bool waitUntilFirstIsReady() const {
         std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, 2 * kOwnDeadline, [&] { return !endedAbandoned_.empty(); });
-        return !endedAbandoned_.empty() && endedAbandoned_.front();
+        return changed_.wait_for(lock, kOwnDeadline,
+                                 [&] { return !decodes_.empty() && decodes_.front().ready; });
+    }
+    // Whether the first decode was abandoned, once it is ready: no wait on the abandon itself.
+    bool firstAbandoned() const {
+        if (!waitUntilFirstIsReady()) {
+            return false;
+        }
+        std::lock_guard lock(mutex_);
+        return decodes_.front().refused || decodes_.front().cut;
+    }
+    // Lets every hanging decode return, abandoned or not.
+    void endHangs() {
+        {
+            std::lock_guard lock(mutex_);
+            hangsEnded_ = true;
+        }
+        changed_.notify_all();
     }
 
   private:
+    struct Decode {
+        bool ready = false;    // past the gate and whileDecoding()
+        bool refused = false;  // abandoned before it could say how to cut it short
+        bool cut = false;
+    };
     static constexpr std::chrono::seconds kOwnDeadline{10};
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    mutable int started_ = 0;
-    mutable std::vector<bool> endedAbandoned_;
+    std::vector<Decode> decodes_;
     bool gateOpen_ = true;
+    bool hangsEnded_ = false;
 };
 
-// A decode no longer wanted is abandoned rather than waited for: destroying the prefetcher
-// returns while its decode hangs, and another picture frees the worker for the next decode, also
-// when the abandon comes before the loader could say how to cut its decode short. Asked for
-// again, the picture is decoded anew, never taken from the abandoned decode.
+// A decode no longer wanted is abandoned rather than waited for, within the call that drops it:
+// another picture frees the worker for the next decode, also when the abandon comes before the
+// loader could say how to cut its decode short, and destroying the prefetcher returns while its
+// decode hangs. Asked for again, the picture is decoded anew, never taken from the abandoned
+// decode.
 TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
     using Prefetcher = std::optional<system::PicturePrefetcher>;
     const testing_support::TempTree tree;
@@ -207,8 +260,9 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
         std::function<void(Prefetcher&)> drop;
         bool beforeTheLoaderIsReady = false;
     };
+    // Destroyed last: a prefetcher that never abandons keeps its destructor until the loader's
+    // own deadline, where the other cases fail at once.
     const Case cases[] = {
-        {"destroyed", [](Prefetcher& p) { p.reset(); }},
         {"another picture ahead", [&](Prefetcher& p) { p->prefetch(b, 100, 100); }},
         {"another picture for the slide",
          [&](Prefetcher& p) {
@@ -216,16 +270,21 @@ TEST(PrefetcherAbandon, DecodeNoLongerWantedIsAbandoned) {
          }},
         {"cancelled, then asked for again", askAgain},
         {"cancelled, then asked for again, before the loader is ready", askAgain, true},
+        {"destroyed", [](Prefetcher& p) { p.reset(); }},
     };
     for (const Case& c : cases) {
         HangingLoader loader;
         Prefetcher prefetcher(std::in_place, loader);
         loader.setGate(!c.beforeTheLoaderIsReady);
         prefetcher->prefetch(a, 100, 100);
-        ASSERT_TRUE(loader.waitForStarts(1));
+        ASSERT_TRUE(c.beforeTheLoaderIsReady ? loader.waitForStarts(1)
+                                             : loader.waitUntilFirstIsReady());
         c.drop(prefetcher);
         loader.setGate(true);
-        EXPECT_TRUE(loader.firstAbandoned()) << c.name;
+        if (!loader.firstAbandoned()) {
+            loader.endHangs();  // what follows would only wait on the hang
+            FAIL() << c.name << ": the decode no longer wanted was not abandoned";
+        }
         if (prefetcher) {
             EXPECT_TRUE(loader.waitForStarts(2)) << c.name << ": the next decode starts";
             EXPECT_FALSE(prefetcher->takeIfReady({a, 100, 100})) << c.name;

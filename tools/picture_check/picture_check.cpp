@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/picture_decoder.h"
 #include "playlist/module1.h"
 #include "system/picture_loader.h"
 
@@ -83,7 +84,7 @@ FileCheck checkFile(const std::string& folder, const std::string& file,
     const base::Result<system::OpenPicture> opened = system::openPictureFile(path);
     base::Result<system::Picture> ours = base::Failure{};
     if (opened.ok()) {
-        ours = system::decodePictureFile(opened.value().fd.get(), kShowWidth, kShowHeight);
+        ours = formats::decodePictureFile(opened.value().fd.get(), kShowWidth, kShowHeight);
         check.ourError = ours.error();
     } else {
         check.ourError = opened.error();

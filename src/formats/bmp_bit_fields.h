@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 
 struct BmpBitFields {
     QSize size;  // upright
@@ -28,4 +28,4 @@ std::optional<BmpBitFields> readBmpBitFields(std::span<const unsigned char> head
 // The whole picture, or a failure when its rows cannot be read.
 base::Result<QImage> decodeBmpBitFields(int fd, const BmpBitFields& layout);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 
 // The size the file claims when stb recognises it as Targa or Softimage PIC; nothing otherwise.
 // Reads from the start of `fd`; the file position is left undefined.
@@ -17,4 +17,4 @@ std::optional<QSize> readStbHeader(int fd);
 // Decodes the whole picture (stb cannot decode reduced).
 base::Result<QImage> decodeWithStb(int fd);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

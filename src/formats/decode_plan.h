@@ -6,7 +6,7 @@
 #include <QSize>
 #include <cstdint>
 
-namespace lumora::system {
+namespace lumora::formats {
 
 // The natural size scaled down to fit within the bounds (0 for no bound), proportions kept.
 QSize fitWithin(QSize natural, int maxWidth, int maxHeight);
@@ -25,4 +25,4 @@ struct DecodePlan {
 // buffer is under twice the target each way unless the picture is more than 16 times larger.
 DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

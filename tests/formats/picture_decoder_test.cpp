@@ -10,12 +10,12 @@
 #include <cstring>
 #include <functional>
 
+#include "formats/decode_plan.h"
+#include "formats/in_process_loader.h"
 #include "support/crafted_pictures.h"
 #include "support/process_probes.h"
 #include "support/temp_tree.h"
 #include "support/tiff_pictures.h"
-#include "system/decode_plan.h"
-#include "system/picture_loader.h"
 
 using namespace lumora;
 
@@ -29,7 +29,13 @@ constexpr int kScreenH = 1080;
 struct FormatCase {
     const char* name;  // the file name: its ending is not what decides the format
     std::function<std::string(const QImage&)> bytes;
+    bool grey = false;  // stored as the picture's greys (qGray), and shown so
 };
+
+// A failing case by its file name, not its bytes.
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // A test name from the case's file name.
 std::string caseName(const testing::TestParamInfo<FormatCase>& info) {
@@ -48,7 +54,7 @@ TEST_P(LoadsEveryFormat, UprightWithItsSizeAndColours) {
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
     const base::Result<system::Picture> result =
-        system::PictureLoader().load(path, kScreenW, kScreenH);
+        formats::InProcessLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().naturalWidth(), 40);
@@ -96,8 +102,19 @@ std::string stripTiff(const QImage& image, uint16_t bits, uint16_t format, uint1
         [&](const std::string& p) { writeStripTiff(p, image, bits, format, photometric, planar); });
 }
 
+QImage withAlpha(const QImage& image, int alpha) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = out.pixel(x, y);
+            out.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), alpha));
+        }
+    }
+    return out;
+}
+
 // Layouts other programs write that a reader easily gets wrong: each shows its four quadrants
-// where they belong, in their colours.
+// where they belong, in their colours, opaque.
 class LoadsWhatOtherProgramsWrite : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
@@ -106,7 +123,7 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const std::string path = tree.file(GetParam().name, GetParam().bytes(source));
 
     const base::Result<system::Picture> result =
-        system::PictureLoader().load(path, kScreenW, kScreenH);
+        formats::InProcessLoader().load(path, kScreenW, kScreenH);
 
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().naturalWidth(), 40);
@@ -114,8 +131,11 @@ TEST_P(LoadsWhatOtherProgramsWrite, QuadrantsInPlaceAndInColour) {
     const QImage image = result.value().image().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(image.size(), QSize(40, 30));
     for (const QPoint at : {QPoint(5, 5), QPoint(35, 5), QPoint(5, 25), QPoint(35, 25)}) {
-        const QColor want = source.pixelColor(at);
+        const int grey = qGray(source.pixel(at));
+        const QColor want = GetParam().grey ? QColor(grey, grey, grey) : source.pixelColor(at);
         const QColor got = image.pixelColor(at);
+        EXPECT_EQ(result.value().image().pixelColor(at).alpha(), 255)
+            << "at " << at.x() << ", " << at.y();
         EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
                       std::abs(got.blue() - want.blue()),
                   6)
@@ -144,16 +164,35 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const QImage& i) {
                        return bmp(i, {56, 16, {0xF800, 0x07E0, 0x001F}, false});
                    }},
+        // A writer that never filled in its alpha: every alpha 0 means no alpha.
+        FormatCase{
+            "alpha-mask-all-zero.bmp",
+            [](const QImage& i) {
+                return bmp(withAlpha(i, 0), {124, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, false});
+            }},
         FormatCase{"right-to-left.tga", [](const QImage& i) { return targaRightToLeft(i); }},
         FormatCase{"map-from-entry-200.tga",
                    [](const QImage& i) { return targaMappedFrom(i, 200); }},
+        FormatCase{"id-and-map-from-entry-200.tga",
+                   [](const QImage& i) { return targaMappedFrom(i, 200, "made by lumora"); }},
         FormatCase{"tiled-planar-16-bit.tif",
                    [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_TOPLEFT); }},
         FormatCase{"turned-tiled-planar-16-bit.tif",
                    [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_RIGHTTOP); }},
+        FormatCase{"transposed-tiled-planar-16-bit.tif",
+                   [](const QImage& i) { return tiledPlanar16BitTiff(i, ORIENTATION_LEFTTOP); }},
         FormatCase{"12-bit.tif",
                    [](const QImage& i) {
                        return stripTiff(i, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_RGB, false);
+                   }},
+        FormatCase{"12-bit-min-is-white.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 12, SAMPLEFORMAT_UINT, PHOTOMETRIC_MINISWHITE, false);
+                   },
+                   true},
+        FormatCase{"16-bit-signed.tif",
+                   [](const QImage& i) {
+                       return stripTiff(i, 16, SAMPLEFORMAT_INT, PHOTOMETRIC_RGB, false);
                    }},
         FormatCase{"32-bit-float.tif",
                    [](const QImage& i) {
@@ -203,12 +242,12 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
     const std::string half = tree.file("half.bmp", runLengthBmp(200, 100, 50));
     for (int round = 0; round < 3; ++round) {
         {
-            const base::Result<system::Picture> red = system::PictureLoader().load(whole);
+            const base::Result<system::Picture> red = formats::InProcessLoader().load(whole);
             ASSERT_TRUE(red.ok()) << red.error();
             ASSERT_EQ(red.value().image().pixelColor(100, 10), QColor(255, 0, 0));
         }  // its memory is free for the next picture
 
-        const base::Result<system::Picture> result = system::PictureLoader().load(half);
+        const base::Result<system::Picture> result = formats::InProcessLoader().load(half);
         ASSERT_TRUE(result.ok()) << result.error();
         EXPECT_EQ(result.value().image().pixelColor(100, 90), QColor(255, 0, 0)) << "coded";
         EXPECT_EQ(result.value().image().pixelColor(100, 10), QColor(10, 20, 30)) << "skipped";
@@ -217,7 +256,7 @@ TEST(PictureLoader, PixelsARunLengthBmpSkipsTakeThePalettesFirstColour) {
 
 TEST(PictureLoader, RefusesWhatIsNoPicture) {
     testing_support::TempTree tree;
-    system::PictureLoader loader;
+    formats::InProcessLoader loader;
     for (const std::string& bytes :
          {std::string("hello, this is text"), std::string(), std::string(18, '\0'),
           std::string("\x53\x80\xF6\x34") + std::string(200, '\x01')}) {
@@ -251,7 +290,7 @@ TEST_F(BigPhotos, DecodeReducedToTheScreenKeepingTheNaturalSize) {
         const std::string path = jpeg("big.jpg", c.w, c.h);
         base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { result = system::PictureLoader().load(path, kScreenW, kScreenH); });
+            [&] { result = formats::InProcessLoader().load(path, kScreenW, kScreenH); });
         ASSERT_TRUE(result.ok()) << c.w << "x" << c.h << ": " << result.error();
         EXPECT_EQ(result.value().naturalWidth(), c.w);
         EXPECT_EQ(result.value().naturalHeight(), c.h);
@@ -273,7 +312,7 @@ TEST(PictureLoader, HeaderClaimingAHugeSizeIsRefusedWithoutAllocatingIt) {
         for (int bound : {0, kScreenW}) {
             base::Result<system::Picture> result = base::Failure{};
             const long growthKb = testing_support::peakGrowthKb(
-                [&] { result = system::PictureLoader().load(path, bound, bound); });
+                [&] { result = formats::InProcessLoader().load(path, bound, bound); });
             EXPECT_FALSE(result.ok()) << name << " bound " << bound;
             EXPECT_LT(growthKb, 32 * 1024) << name << " bound " << bound;
         }
@@ -295,6 +334,8 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
     nineBits.fill(1);
     const std::string bitRows = encoded(nineBits, "BMP");
     ASSERT_EQ(bitRows[28], 1) << "written with 1 bit a pixel";
+    // Bit fields of 16 bits: rows of 6 bytes, padded to 8.
+    const std::string bitFieldRows = bmp(quadrants(3, 2), {40, 16, {0xF800, 0x07E0, 0x001F}});
     const std::pair<const char*, std::string> exact[] = {
         {"runs.tga", targa(solid, true, false)},  // four packets of 128 pixels: 18 + 4 * 4 bytes
         {"two-packets.tga", targa(strip, true, false)},  // 128 pixels and 1: 18 + 2 * 4 bytes
@@ -302,13 +343,15 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         {"plain.pic", softimagePic(solid)},
         {"last-row-unpadded.bmp", rows.substr(0, rows.size() - 3)},
         {"1-bit-last-row-unpadded.bmp", bitRows.substr(0, bitRows.size() - 2)},
+        {"bit-fields-last-row-unpadded.bmp", bitFieldRows.substr(0, bitFieldRows.size() - 2)},
+        {"15-bit-map.tga", targaMappedFrom(quadrants(8, 2), 0, {}, 15)},  // 4 entries of 2 bytes
     };
     for (const auto& [name, bytes] : exact) {
         const base::Result<system::Picture> whole =
-            system::PictureLoader().load(tree.file(name, bytes));
+            formats::InProcessLoader().load(tree.file(name, bytes));
         EXPECT_TRUE(whole.ok()) << name << ": " << whole.error();
         const base::Result<system::Picture> cut =
-            system::PictureLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
+            formats::InProcessLoader().load(tree.file(name, bytes.substr(0, bytes.size() - 1)));
         EXPECT_FALSE(cut.ok()) << name;
         EXPECT_EQ(cut.error(), "too short for the size its header claims") << name;
     }
@@ -318,7 +361,7 @@ TEST(PictureLoader, FileTooShortForItsClaimedSizeIsRefused) {
         }
         base::Result<system::Picture> result = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb([&] {
-            result = system::PictureLoader().load(entry.path().string(), kScreenW, kScreenH);
+            result = formats::InProcessLoader().load(entry.path().string(), kScreenW, kScreenH);
         });
         EXPECT_FALSE(result.ok()) << entry.path();
         EXPECT_LT(growthKb, 16 * 1024) << entry.path();
@@ -334,7 +377,7 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
     const std::string real = progressiveJpeg(64, 48);
     ASSERT_EQ(static_cast<unsigned char>(real[3]), 0xE0u) << "starts with its JFIF segment";
     const base::Result<system::Picture> shown =
-        system::PictureLoader().load(tree.file("real.jpg", real), 32, 32);
+        formats::InProcessLoader().load(tree.file("real.jpg", real), 32, 32);
     EXPECT_TRUE(shown.ok()) << shown.error();
     EXPECT_EQ(shown.value().naturalWidth(), 64);
 
@@ -345,14 +388,14 @@ TEST(PictureLoader, ProgressiveJpegTooShortForItsFrameIsRefused) {
         const std::string claiming = tree.file("claim.jpg", claim);
         base::Result<system::Picture> refused = base::Failure{};
         const long growthKb = testing_support::peakGrowthKb(
-            [&] { refused = system::PictureLoader().load(claiming, kScreenW, kScreenH); });
+            [&] { refused = formats::InProcessLoader().load(claiming, kScreenW, kScreenH); });
         EXPECT_FALSE(refused.ok());
         EXPECT_EQ(refused.error(), "too short for the size its header claims");
         EXPECT_LT(growthKb, 16 * 1024);
     }
 
     const base::Result<system::Picture> baseline =
-        system::PictureLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
+        formats::InProcessLoader().load(tree.file("baseline.jpg", jpegClaiming(30000, 5000)));
     EXPECT_NE(baseline.error(), "too short for the size its header claims");
 }
 
@@ -369,8 +412,8 @@ TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
     testing_support::TempTree tree;
     const std::string path = tree.file("photo.jpg", encoded(photo, "JPG", 90));
 
-    const base::Result<system::Picture> reduced = system::PictureLoader().load(path, 800, 600);
-    const base::Result<system::Picture> full = system::PictureLoader().load(path);
+    const base::Result<system::Picture> reduced = formats::InProcessLoader().load(path, 800, 600);
+    const base::Result<system::Picture> full = formats::InProcessLoader().load(path);
     ASSERT_TRUE(reduced.ok() && full.ok());
     const QImage a = reduced.value().image().convertToFormat(QImage::Format_RGB32);
     const QImage b = full.value()
@@ -414,7 +457,8 @@ TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
         {{40000, 400}, 1920, 1080, true, {1920, 19}, true},
     };
     for (const Case& c : cases) {
-        const system::DecodePlan plan = system::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
+        const formats::DecodePlan plan =
+            formats::planDecode(c.natural, c.maxW, c.maxH, c.reducible);
         EXPECT_EQ(plan.target, c.target) << c.natural.width() << "x" << c.natural.height();
         EXPECT_EQ(plan.allowed, c.allowed) << c.natural.width() << "x" << c.natural.height();
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace lumora::system {
+namespace lumora::formats {
 
 // The fewest bytes a Targa or Softimage PIC file with this start can have: its whole header when
 // the start is shorter than that; 0 when the start is neither. `head` holds the file's first bytes,
@@ -24,11 +24,11 @@ int64_t minimumBmpBytes(std::span<const unsigned char> head);
 int64_t minimumJpegBytes(std::span<const unsigned char> head);
 
 // The canvas a GIF's reader allocates, in pixels (0 when `head` is no GIF): the logical screen,
-// except that a side given as 0, or more than ten times the first frame's and over 163840, is
-// taken from the first frame's far edge instead. Without the first frame in `head`, the logical
-// screen alone. `head` holds the file's first bytes, up to kLongHeadBytes of them.
+// except that a side given as 0 is taken from the first frame's far edge instead. Without the
+// first frame in `head`, the logical screen alone. `head` holds the file's first bytes, up to
+// kLongHeadBytes of them.
 constexpr std::size_t kLongHeadBytes = 64 * 1024;
 bool isGif(std::span<const unsigned char> head);
 int64_t gifCanvasPixels(std::span<const unsigned char> head);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -8,12 +8,9 @@
 #include <QColorSpace>
 #include <QImage>
 
-namespace lumora::system {
+#include "system/picture.h"
 
-class Picture;
-
-// A screen profile larger than this is refused; real ones are a few kilobytes.
-constexpr qsizetype kMaxScreenProfileBytes = 16 * 1024 * 1024;
+namespace lumora::formats {
 
 // The colours every decode in this process is converted to, sRGB until a profile is set. False
 // when `icc` is not a usable RGB profile: sRGB is kept then. Empty bytes mean sRGB.
@@ -24,6 +21,6 @@ QColorSpace displayColourSpace();
 // since a profile may tint their greys.
 void convertColours(QImage& image, const QColorSpace& target);
 // The decoded picture to displayColourSpace(), converted in place.
-void toDisplayColours(Picture& picture);
+void toDisplayColours(system::Picture& picture);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

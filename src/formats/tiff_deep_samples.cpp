@@ -1,4 +1,4 @@
-#include "system/tiff_deep_samples.h"
+#include "formats/tiff_deep_samples.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 uint16_t field16(TIFF* tiff, ttag_t tag, uint16_t otherwise) {
@@ -149,4 +149,4 @@ base::Result<QImage> readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layou
                               : readLevels<unsigned char>(tiff, layout, QImage::Format_RGBX8888);
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

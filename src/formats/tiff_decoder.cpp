@@ -1,6 +1,6 @@
-#include "system/tiff_decoder.h"
+#include "formats/tiff_decoder.h"
 
-#include "system/tiff_deep_samples.h"
+#include "formats/tiff_deep_samples.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 // libtiff's own allocations (strip and tile buffers, tag arrays) beyond this are refused: a
@@ -76,8 +76,9 @@ toff_t sizeProc(thandle_t handle) {
 }
 
 // libtiff 4.5 misreads planar tiles of more than 8 bits when it reads rather than maps, so the
-// file is mapped read-only. Should it shrink while mapped, the worker dies of SIGBUS, which the
-// program takes as a picture that failed.
+// file is mapped read-only. Should it shrink while mapped, SIGBUS ends the process that decodes:
+// in the decoder process the program takes that as a picture that failed; a decode in process
+// (tests, tools) ends with it.
 int mapProc(thandle_t handle, void** base, toff_t* size) {
     const toff_t bytes = sizeProc(handle);
     if (bytes == 0 || bytes > static_cast<toff_t>(SIZE_MAX)) {
@@ -270,4 +271,4 @@ base::Result<QImage> TiffFile::read() {
     return turnUpright(std::move(stored), state_->orientation);
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

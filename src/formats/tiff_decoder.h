@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 
 class TiffFile {
   public:
@@ -34,4 +34,4 @@ class TiffFile {
     std::unique_ptr<State> state_;
 };
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

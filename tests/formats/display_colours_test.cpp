@@ -8,10 +8,10 @@
 #include <functional>
 
 #include "base/unique_fd.h"
+#include "formats/display_colours.h"
+#include "formats/picture_decoder.h"
 #include "support/colour_fixtures.h"
 #include "support/temp_tree.h"
-#include "system/display_colours.h"
-#include "system/picture_loader.h"
 
 using namespace lumora;
 
@@ -24,7 +24,7 @@ constexpr int kFewLevels = 4;
 base::Result<system::Picture> decodeFile(const std::string& path, int maxWidth = 0,
                                          int maxHeight = 0) {
     const base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return system::decodePictureFile(fd.get(), maxWidth, maxHeight);
+    return formats::decodePictureFile(fd.get(), maxWidth, maxHeight);
 }
 
 // Pixel for pixel: QImage's own comparison also weighs the colour space it carries.
@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
 class OnASwappedScreen : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(system::setDisplayProfile(swappedRedGreen().iccProfile()));
+        ASSERT_TRUE(formats::setDisplayProfile(swappedRedGreen().iccProfile()));
     }
-    void TearDown() override { system::setDisplayProfile({}); }
+    void TearDown() override { formats::setDisplayProfile({}); }
     testing_support::TempTree tree;
 };
 
@@ -143,12 +143,12 @@ TEST_F(OnASwappedScreen, OnlyPicturesWithAUsableProfileAreConverted) {
 }
 
 TEST(DisplayProfile, IsSRgbUnlessAProfileParses) {
-    EXPECT_FALSE(system::setDisplayProfile(QByteArray(4000, '\x7F')));
-    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
-    EXPECT_TRUE(system::setDisplayProfile(colordProfile("AdobeRGB1998.icc")));
-    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::AdobeRgb));
-    EXPECT_TRUE(system::setDisplayProfile({}));
-    EXPECT_EQ(system::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_FALSE(formats::setDisplayProfile(QByteArray(4000, '\x7F')));
+    EXPECT_EQ(formats::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
+    EXPECT_TRUE(formats::setDisplayProfile(colordProfile("AdobeRGB1998.icc")));
+    EXPECT_EQ(formats::displayColourSpace(), QColorSpace(QColorSpace::AdobeRgb));
+    EXPECT_TRUE(formats::setDisplayProfile({}));
+    EXPECT_EQ(formats::displayColourSpace(), QColorSpace(QColorSpace::SRgb));
 }
 
 // Formats whose pixels are not plain RGB: a colour table is converted as a table; grey pixels
@@ -175,7 +175,7 @@ TEST(ConvertColours, FormatsWithoutPlainRgbPixels) {
         QImage image = QImage(4, 4, QImage::Format_ARGB32).convertToFormat(c.format);
         image.fill(c.stored);
         image.setColorSpace(c.from);
-        system::convertColours(image, QColorSpace::SRgb);
+        formats::convertColours(image, QColorSpace::SRgb);
         EXPECT_EQ(image.format(), c.shownFormat) << int(c.format);
         EXPECT_LE(colourDistance(image.pixelColor(1, 1), c.shown), 2) << int(c.format);
         EXPECT_EQ(image.pixelColor(1, 1).alpha(), c.shown.alpha()) << int(c.format);

@@ -1,10 +1,10 @@
-#include "system/picture_format.h"
+#include "formats/picture_format.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 bool startsWith(std::span<const unsigned char> head, std::string_view magic, std::size_t at = 0) {
@@ -56,4 +56,4 @@ bool hasSoftimageMagic(std::span<const unsigned char> head) {
     return startsWith(head, "\x53\x80\xF6\x34");
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

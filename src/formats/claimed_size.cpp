@@ -1,12 +1,12 @@
-#include "system/claimed_size.h"
+#include "formats/claimed_size.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
-#include "system/picture_format.h"
+#include "formats/picture_format.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 int little16(std::span<const unsigned char> b, std::size_t at) {
@@ -217,11 +217,11 @@ std::optional<std::array<int, 4>> firstGifFrame(std::span<const unsigned char> h
     return std::nullopt;
 }
 
-// One side of the canvas, as the reader settles it from the screen and the first frame.
+// One side of the canvas, as the reader settles it from the screen and the first frame. The
+// reader also drops a side over ten times the frame's and over 163840, which a 16-bit side
+// never is.
 int64_t canvasSide(int screen, int frameStart, int frameLength) {
-    constexpr int kBelievable = 16384;
-    const bool ridiculous = screen / 10 > std::max(frameLength, kBelievable);
-    return screen <= 0 || ridiculous ? int64_t{frameStart} + frameLength : screen;
+    return screen <= 0 ? int64_t{frameStart} + frameLength : screen;
 }
 
 }  // namespace
@@ -244,4 +244,4 @@ int64_t gifCanvasPixels(std::span<const unsigned char> head) {
     return canvasSide(width, left, frameWidth) * canvasSide(height, top, frameHeight);
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

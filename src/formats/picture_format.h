@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-namespace lumora::system {
+namespace lumora::formats {
 
 constexpr std::size_t kSniffBytes = 16;
 
@@ -21,4 +21,4 @@ bool isRunLengthBmp(std::span<const unsigned char> head);
 // TIFF is read by libtiff, not by Qt.
 bool hasTiffMagic(std::span<const unsigned char> head);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -1,4 +1,4 @@
-#include "system/bmp_bit_fields.h"
+#include "formats/bmp_bit_fields.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 constexpr std::size_t kMasksEnd = 70;  // file header, info header start and four masks
@@ -136,4 +136,4 @@ base::Result<QImage> decodeBmpBitFields(int fd, const BmpBitFields& layout) {
     return image;
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

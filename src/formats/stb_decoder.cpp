@@ -1,4 +1,4 @@
-#include "system/stb_decoder.h"
+#include "formats/stb_decoder.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "system/picture_format.h"
-#include "system/stb_image_config.h"
+#include "formats/picture_format.h"
+#include "formats/stb_image_config.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 // What stb reads: some bytes of our own first (a Targa header put right), then the file from
@@ -150,4 +150,4 @@ base::Result<QImage> decodeWithStb(int fd) {
     return image;
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -1,9 +1,9 @@
-#include "system/decode_plan.h"
+#include "formats/decode_plan.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace lumora::system {
+namespace lumora::formats {
 
 QSize fitWithin(QSize natural, int maxWidth, int maxHeight) {
     double w = natural.width();
@@ -57,4 +57,4 @@ DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible
     return plan;
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

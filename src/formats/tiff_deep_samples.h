@@ -10,7 +10,7 @@
 
 #include "base/result.h"
 
-namespace lumora::system {
+namespace lumora::formats {
 
 struct TiffDeepLayout {
     uint32_t width = 0;
@@ -30,4 +30,4 @@ std::optional<TiffDeepLayout> tiffDeepLayout(TIFF* tiff);
 // data cannot be read.
 base::Result<QImage> readTiffDeepSamples(TIFF* tiff, const TiffDeepLayout& layout);
 
-}  // namespace lumora::system
+}  // namespace lumora::formats

@@ -1,10 +1,8 @@
-#include "system/display_colours.h"
+#include "formats/display_colours.h"
 
 #include <mutex>
 
-#include "system/picture_loader.h"
-
-namespace lumora::system {
+namespace lumora::formats {
 namespace {
 
 std::mutex targetMutex;
@@ -58,7 +56,7 @@ void convertColours(QImage& image, const QColorSpace& target) {
     image.convertToColorSpace(target);
 }
 
-void toDisplayColours(Picture& picture) {
+void toDisplayColours(system::Picture& picture) {
     if (picture.empty() || !picture.image().colorSpace().isValid()) {
         return;  // no profile: sRGB, as it is, at no cost
     }
@@ -66,9 +64,9 @@ void toDisplayColours(Picture& picture) {
     QImage image = picture.image();
     const int naturalWidth = picture.naturalWidth();
     const int naturalHeight = picture.naturalHeight();
-    picture = Picture();
+    picture = system::Picture();
     convertColours(image, displayColourSpace());
-    picture = Picture(std::move(image), naturalWidth, naturalHeight);
+    picture = system::Picture(std::move(image), naturalWidth, naturalHeight);
 }
 
-}  // namespace lumora::system
+}  // namespace lumora::formats
