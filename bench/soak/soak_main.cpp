@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     system::Platform platform{clock, pointer, system::Screen::fromPixels(1280, 1024), loader,
                               programEnd};
     auto window = slideshow::FrmMain::create(platform, host, delayMs);
+    window->listingPatience = std::chrono::hours(1);  // each rescan ends within its tick
     window->show();
     window->Form_KeyDown(system::key::F8, 0);  // the file name caption too
     window->Form_KeyDown(system::key::F7, 0);  // and the remaining-time estimate

@@ -2,6 +2,7 @@
 // Enter at random points ending the show cleanly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,6 +49,7 @@ class KeySequence : public testing::Test {
         host.folder = tree.path("pictures");
         host.listFile = tree.path("cache/TEST.TXT");
         auto window = slideshow::FrmMain::create(env.platform(), host);
+        window->listingPatience = std::chrono::hours(1);  // each scan ends within its tick
         window->show();
         std::weak_ptr<slideshow::FrmMain> watch = window;
         const int endAt = ending == Ending::None ? -1 : pick(steps);
