@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     std::printf("time taken:              %.1f s (%.3f ms per tick)\n", seconds,
                 seconds * 1000.0 / static_cast<double>(ticks));
     std::printf("playlist after 1st pass: %d entries\n", firstPassEntries);
-    std::printf("playlist at the end:     %d entries (cap 32767)\n", window->files.count());
+    std::printf("playlist at the end:     %d entries (bound %d)\n", window->files.count(),
+                slideshow::kPlaylistBound);
     std::printf("RSS after first pass:    %.1f MB\n", mb(firstPassKb));
     std::printf("RSS at the end:          %.1f MB\n", mb(endKb));
     std::printf("RSS end / first pass:    %.3f\n",

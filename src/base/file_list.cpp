@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/folder_reader.h"
-#include "base/string_list.h"
 
 namespace lumora::base {
 

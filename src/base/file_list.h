@@ -11,6 +11,10 @@
 
 namespace lumora::base {
 
+// The control's count is a signed 16-bit number, as the chooser reads it, so it lists at most
+// this many names of a folder.
+constexpr int16_t kMaxCount16 = INT16_MAX;
+
 class FileList {
   public:
     // Points the list at a folder (a trailing '/' is accepted). A folder that does not exist or
@@ -25,6 +29,8 @@ class FileList {
     const std::string& path() const { return path_; }
     int16_t listCount() const;
     std::string list(int index) const;  // empty text outside 0..listCount()-1
+    // Every name of the folder, past what the control lists: the scan collects them all.
+    const std::vector<std::string>& names() const { return names_; }
 
     std::function<void()> onChanged;  // the widget that draws the list redraws itself
 

@@ -51,9 +51,8 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
             }
             continue;
         }
-        const int16_t count = File1.listCount();
-        for (int16_t i = 0; i < count; ++i) {
-            std::string name = File1.list(i);
+        // All the folder's names, not the control's 16-bit count of them.
+        for (const std::string& name : File1.names()) {
             if (isPictureName(name)) {
                 files.append(playlistEntry(File1.path(), name));  // a full list drops it
                 if (progress) {

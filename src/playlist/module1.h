@@ -30,7 +30,8 @@ class ScanProgress {
 // Appends the pictures under `startFolder` (itself and three levels below) to `files`, listing
 // each folder through `File1`. The folder list goes to `listFilePath` (its folder is made when
 // missing). On failure the scan stops; nothing is appended unless the failure comes while
-// collecting, in which case what was appended before it stays. A full playlist is no failure.
+// collecting, in which case what was appended before it stays. A playlist at its capacity
+// drops further pictures, which is no failure.
 // A failure's error names the folder or file concerned and the reason. With `progress`, every
 // picture found is counted there, and an abandoned scan stops at its next folder with a failure.
 base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,

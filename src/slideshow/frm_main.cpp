@@ -13,8 +13,8 @@ constexpr float kFilenameLabelFromBottom = 400;
 
 }  // namespace
 
-std::string progressCaption(int16_t slideIndex) {
-    return "Displaying picture: " + decimalText(static_cast<int32_t>(slideIndex) + 1);
+std::string progressCaption(int32_t slideIndex) {
+    return "Displaying picture: " + decimalText(int64_t{slideIndex} + 1);
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const system::Platform& platform, ShowHost& host,

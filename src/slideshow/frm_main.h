@@ -87,7 +87,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     system::Timer labelTimer;
     system::Timer listingTimer;  // renews the scan's progress while the slide waits for it
 
-    int16_t slideIndex = 0;
+    int32_t slideIndex = 0;
     int16_t showProgress = kFalse;
     int16_t showFilename = kFalse;
     int16_t paused = kFalse;
@@ -154,6 +154,9 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     std::chrono::milliseconds decodePatience = kDecodePatience;
     // How long the slide tick holds up the window for the folder scan (tests set it).
     std::chrono::milliseconds listingPatience = kListingPatience;
+    // The most entries the playlist holds before a pass at its end starts it afresh (tests set it
+    // small).
+    int32_t playlistBound = kPlaylistBound;
     // Runs the folder scan at the end of the playlist on a thread of its own.
     PlaylistListing listing;
     // Decodes the picture at slideIndex while the current one is on screen. Declared last so that
@@ -161,7 +164,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     system::PicturePrefetcher prefetcher;
 };
 
-// "Displaying picture: " followed by the position + 1, counted wider than 16 bits.
-std::string progressCaption(int16_t slideIndex);
+// "Displaying picture: " followed by the position + 1.
+std::string progressCaption(int32_t slideIndex);
 
 }  // namespace lumora::slideshow

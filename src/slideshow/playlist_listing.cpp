@@ -29,13 +29,13 @@ PlaylistListing::~PlaylistListing() {
 }
 
 void PlaylistListing::start(const std::string& folder, const std::string& listFilePath,
-                            std::function<void()> done) {
+                            int32_t capacity, std::function<void()> done) {
     abandon();
     auto job = std::make_shared<Job>();
     job_ = job;
     // Detached: a scan stuck on an unanswering share must not hold up the window's end.
-    std::thread([job, scan = scan_, folder, listFilePath, done = std::move(done)] {
-        Outcome outcome{base::Result<>{}, {}, {}};
+    std::thread([job, scan = scan_, folder, listFilePath, capacity, done = std::move(done)] {
+        Outcome outcome{base::Result<>{}, base::StringList(capacity), {}};
         outcome.result = scan(folder, outcome.File1, outcome.files, listFilePath, job->progress);
         {
             const std::lock_guard<std::mutex> lock(job->mutex);

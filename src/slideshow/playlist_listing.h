@@ -4,6 +4,7 @@
 // fills a playlist and a file list of its own; the window takes them over when it is done.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,9 +43,10 @@ class PlaylistListing {
     PlaylistListing(const PlaylistListing&) = delete;
     PlaylistListing& operator=(const PlaylistListing&) = delete;
 
-    // Starts scanning `folder`; `done` is called on the scan's thread when it ends (not for a scan
-    // that was abandoned before). Abandons one that still runs.
-    void start(const std::string& folder, const std::string& listFilePath,
+    // Starts scanning `folder` into a playlist of at most `capacity` entries (further pictures
+    // are counted but left out); `done` is called on the scan's thread when it ends (not for a
+    // scan that was abandoned before). Abandons one that still runs.
+    void start(const std::string& folder, const std::string& listFilePath, int32_t capacity,
                std::function<void()> done);
     // The finished scan's outcome, once; nothing while it runs or when none was started.
     std::optional<Outcome> take();

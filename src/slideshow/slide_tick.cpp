@@ -1,8 +1,10 @@
 // The slide tick: refill the playlist at its end, write the captions, then load, fit and show
 // the next picture, and start decoding the one after it.
 
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "slideshow/decimal_text.h"
 #include "slideshow/frm_main.h"
@@ -56,7 +58,7 @@ void FrmMain::refillPlaylist() {
     listingTicks_ = 0;
     state_.waitForListing();
     applyState();
-    listing.start(choice.value(), host_.listFilePath(), [weak = weak_from_this()] {
+    listing.start(choice.value(), host_.listFilePath(), playlistBound, [weak = weak_from_this()] {
         system::postToWindowThread([weak] {
             if (const std::shared_ptr<FrmMain> alive = weak.lock()) {
                 alive->listingArrived();
@@ -68,8 +70,9 @@ void FrmMain::refillPlaylist() {
     }
 }
 
-// The scan ended: its pictures join the playlist, the chooser's file list is left at the last
-// folder it listed, and the slide goes on from the first entry.
+// The scan ended: its pictures join the playlist, or take its place when they would carry it past
+// its bound; the chooser's file list is left at the last folder it listed, and the slide goes on
+// from the first entry.
 void FrmMain::listingArrived() {
     if (!state_.waitingForListing()) {
         return;
@@ -81,8 +84,12 @@ void FrmMain::listingArrived() {
     auto keep = shared_from_this();
     state_.listingEnded();
     applyState();
-    for (int i = 0; i < outcome->files.count(); ++i) {
-        files.append(outcome->files.entry(i));
+    if (refill::startsAfresh(files.count(), outcome->files.count(), playlistBound)) {
+        files = std::move(outcome->files);  // the old passes go, so memory stays bounded
+    } else {
+        for (int32_t i = 0; i < outcome->files.count(); ++i) {
+            files.append(outcome->files.entry(i));
+        }
     }
     if (!outcome->File1.path().empty()) {
         host_.fileList().adopt(std::move(outcome->File1));

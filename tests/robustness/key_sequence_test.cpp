@@ -95,7 +95,7 @@ class KeySequence : public testing::Test {
         EXPECT_GE(w.Timer1.interval(), 600);
         EXPECT_LE(w.Timer1.interval(), 64900);
         EXPECT_GE(w.slideIndex, 0);
-        EXPECT_LE(w.slideIndex, 32767);
+        EXPECT_LE(w.files.count(), slideshow::kPlaylistBound);
         EXPECT_TRUE(w.labelTicks == 0 || w.labelTicks == 1) << w.labelTicks;
         EXPECT_TRUE(w.skipTicks == 0 || w.skipTicks == 1) << w.skipTicks;
         EXPECT_EQ(env.pointer.value(), -6);

@@ -18,19 +18,20 @@ using namespace lumora;
 namespace {
 
 // A scan that reports `found` pictures at once, then holds until released, then scans for real.
-class HeldScan {
+// The scan's thread keeps it alive: an abandoned scan may still be waking when the test ends.
+class HeldScan : public std::enable_shared_from_this<HeldScan> {
   public:
     slideshow::PlaylistListing::Scan scan(int found) {
-        return [this, found](const std::string& folder, base::FileList& File1,
-                             base::StringList& files, const std::string& listFile,
-                             playlist::Module1::ScanProgress& progress) {
+        return [self = shared_from_this(), found](
+                   const std::string& folder, base::FileList& File1, base::StringList& files,
+                   const std::string& listFile, playlist::Module1::ScanProgress& progress) {
             for (int i = 0; i < found; ++i) {
                 progress.found();
             }
-            std::unique_lock<std::mutex> lock(mutex_);
-            holding_ = true;
-            changed_.notify_all();
-            changed_.wait(lock, [this] { return open_; });
+            std::unique_lock<std::mutex> lock(self->mutex_);
+            self->holding_ = true;
+            self->changed_.notify_all();
+            self->changed_.wait(lock, [&self] { return self->open_; });
             lock.unlock();
             return slideshow::PlaylistListing::scanOnDisk(folder, File1, files, listFile, progress);
         };
@@ -69,7 +70,7 @@ class SlideListing : public testing_support::SlideshowTest {
         picture("b.bmp");
         auto& w = open(1000);
         w.listingPatience = std::chrono::milliseconds(0);
-        held.push_back(std::make_unique<HeldScan>());
+        held.push_back(std::make_shared<HeldScan>());
         w.listing.setScan(held.back()->scan(found));
         return w;
     }
@@ -87,7 +88,7 @@ class SlideListing : public testing_support::SlideshowTest {
     }
 
     // Each show's scan; a scan let go of may still be on its way out.
-    std::vector<std::unique_ptr<HeldScan>> held;
+    std::vector<std::shared_ptr<HeldScan>> held;
 };
 
 TEST_F(SlideListing, TheSlideWaitsForTheScanAndGoesOnAsBeforeWhenItEnds) {
