@@ -79,6 +79,9 @@ base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1
         start += '/';
     }
 
+    if (progress && progress->abandoned()) {
+        return abandoned();  // the list file stays as the last scan left it
+    }
     {
         ListFileWriter out;
         if (base::Result<> opened = out.open(listFilePath); !opened.ok()) {
@@ -99,6 +102,7 @@ base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1
             return walked;
         }
         if (stopped) {
+            out.discard();
             return abandoned();
         }
         if (base::Result<> closed = out.close(); !closed.ok()) {

@@ -213,6 +213,8 @@ TEST_F(ScanTest, ProgressCountsPicturesAndAnAbandonedScanStops) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), playlist::Module1::kScanAbandoned);
     EXPECT_EQ(files.count(), 3) << "nothing more appended";
+    EXPECT_EQ(listText(), start + "/\r\n" + at("x/\r\n") + at("x/y/\r\n"))
+        << "the list file as the last scan left it";
 }
 
 TEST_F(ScanTest, MakesThePrivateListFileFolder) {
