@@ -2,7 +2,10 @@
 // The hidden list control: an ordered list of texts. Reading past the end gives empty text, as
 // the slideshow expects when its position runs over the playlist.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,15 @@ class StringList {
         }
         entries_.push_back(std::move(entry));
         return true;
+    }
+    // Moves every entry of `more` onto the end, as far as this list has room.
+    void appendAll(StringList&& more) {
+        const auto room = static_cast<size_t>(capacity_ - count());
+        const size_t taken = std::min(room, more.entries_.size());
+        entries_.insert(
+            entries_.end(), std::make_move_iterator(more.entries_.begin()),
+            std::make_move_iterator(more.entries_.begin() + static_cast<std::ptrdiff_t>(taken)));
+        more.entries_.clear();
     }
     int32_t count() const { return static_cast<int32_t>(entries_.size()); }
     int32_t capacity() const { return capacity_; }

@@ -35,7 +35,7 @@ constexpr std::chrono::milliseconds kDecodePatience{500};
 // local library is scanned within it and its first picture follows in the same tick; a tree on a
 // slow share is scanned while the window paints and takes keys, and the slide goes on when the
 // scan ends.
-constexpr std::chrono::milliseconds kListingPatience{50};
+constexpr std::chrono::milliseconds kListingPatience{20};
 // A scan that has taken this long shows how many pictures it has found, renewed at every tick of
 // `listingTimer`.
 constexpr int kListingQuietMs = 1000;

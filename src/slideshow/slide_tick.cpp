@@ -87,9 +87,7 @@ void FrmMain::listingArrived() {
     if (refill::startsAfresh(files.count(), outcome->files.count(), playlistBound)) {
         files = std::move(outcome->files);  // the old passes go, so memory stays bounded
     } else {
-        for (int32_t i = 0; i < outcome->files.count(); ++i) {
-            files.append(outcome->files.entry(i));
-        }
+        files.appendAll(std::move(outcome->files));  // moved, not copied: the window's thread
     }
     if (!outcome->File1.path().empty()) {
         host_.fileList().adopt(std::move(outcome->File1));
