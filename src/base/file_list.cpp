@@ -27,12 +27,16 @@ Result<> FileList::setPath(const std::string& folder) {
     if (!read.ok()) {
         return Failure{read.error()};
     }
-    path_ = std::move(path);
-    names_ = std::move(read.value().files);
+    setListing(path, std::move(read.value().files));
+    return {};
+}
+
+void FileList::setListing(const std::string& folder, std::vector<std::string> files) {
+    path_ = withoutTrailingSlashes(folder);
+    names_ = std::move(files);
     if (onChanged) {
         onChanged();
     }
-    return {};
 }
 
 void FileList::adopt(FileList&& listed) {

@@ -21,6 +21,10 @@ class FileList {
     // cannot be read is a failure: the list keeps its previous folder and the error says why.
     Result<> setPath(const std::string& folder);
 
+    // Takes a listing of `folder`'s plain files read elsewhere (off the window's thread, say), as
+    // if this list had been pointed there.
+    void setListing(const std::string& folder, std::vector<std::string> files);
+
     // Takes the folder and names another list read (on another thread, say), as if this one
     // had been pointed there.
     void adopt(FileList&& listed);
