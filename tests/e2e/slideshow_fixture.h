@@ -20,7 +20,7 @@ inline int px(double twips) {
 }
 
 // Places on the start screen, in twips from the top-left of its client area.
-inline constexpr double kMarginTwips = 50;     // the start screen is 100 twips smaller than the screen
+inline constexpr double kMarginTwips = 50;  // the start screen is 100 twips smaller than the screen
 inline constexpr int kBackgroundHeight = 907;  // the start screen's picture, pixels from the top
 inline const QRectF kSecondsBox(5880, 8520, 495, 285);
 inline const QRectF kStartButton(7320, 5280, 1455, 375);

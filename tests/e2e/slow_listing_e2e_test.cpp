@@ -35,6 +35,8 @@ constexpr int kYears = 2;
 constexpr int kMonths = 10;
 constexpr int kDays = 10;
 constexpr int kPerDay = 40;
+// Each day folder is listed at least once, each listing held at least 20 ms.
+constexpr qint64 kMinimumScanMs = qint64(kYears) * kMonths * kDays * 20;
 const CollectionPicture kFirst = {"2020/01/01/IMG_0000.jpg", {400, 300}, QColor(220, 30, 30)};
 
 class SlowListing : public Slideshow {
@@ -43,8 +45,8 @@ class SlowListing : public Slideshow {
         ASSERT_NO_FATAL_FAILURE(Slideshow::SetUp());
         ASSERT_FALSE(QStandardPaths::findExecutable("strace").isEmpty())
             << "strace is not installed (scripts/install-deps.sh installs it)";
-        library_ = std::make_unique<PictureCollection>(
-            qEnvironmentVariable("LUMORA_E2E_PROGRAM"), std::vector<CollectionPicture>{kFirst});
+        library_ = std::make_unique<PictureCollection>(qEnvironmentVariable("LUMORA_E2E_PROGRAM"),
+                                                       std::vector<CollectionPicture>{kFirst});
         ASSERT_TRUE(library_->ok()) << library_->failure().toStdString();
         for (int y = 0; y < kYears; ++y) {
             for (int m = 1; m <= kMonths; ++m) {
@@ -100,21 +102,24 @@ bool hasText(const QImage& grab) {
 
 TEST_F(SlowListing, KeysAreAnsweredWhileTheFoldersAreListed) {
     ASSERT_NO_FATAL_FAILURE(startOneSecondShow(&library(), {}, kSlowShare));
-    QElapsedTimer clock;
-    clock.start();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     // The scan's progress caption comes a second into the scan, at a tick of its 250 ms timer.
-    ASSERT_GE(msUntil(clock, aroundStatus(), hasText, 20s), 0) << "no progress caption";
+    ASSERT_GE(msUntil(sinceStart, aroundStatus(), hasText, 20s), 0) << "no progress caption";
 
     // F6 hides the status label until the next progress tick renews it.
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(input().key("F6"));
     const qint64 hidden = msUntil(
         clock, aroundStatus(), [](const QImage& g) { return isPlain(g, g.rect(), kBlack); }, 3s);
     EXPECT_TRUE(hidden >= 0 && hidden <= 500) << "F6 answered after " << hidden << " ms";
 
-    // Still in the middle of the scan: no picture yet.
+    // Still in the middle of the scan: no picture yet, and too early for the scan to have ended,
+    // since it lists over 200 folders at 20 ms each after the first slide's second.
     const QImage place = captureRegion(display(), firstPicturePlace());
     ASSERT_TRUE(!place.isNull() && isPlain(place, place.rect(), kBlack)) << "the scan has ended";
+    ASSERT_LT(sinceStart.elapsed(), 1000 + kMinimumScanMs) << "the scan may have ended";
     clock.restart();
     ASSERT_TRUE(input().key("Escape"));
     const bool ended = program().waitForExit(3s);
