@@ -575,14 +575,10 @@ struct Bench {
              {std::tuple{"library-10k", "10,000", std::max(2, rounds / 4)},
               std::tuple{"library-100k", "100,000", 1}}) {
             const fs::path library = corpus / name;
-            // The playlist holds at most 32,767 entries, all paths of the same length here.
+            // Every picture joins the playlist: its paths as text are the reference.
             const bench::ProcessRun listed =
                 bench::runProcess({"find", library.string(), "-type", "f", "-name", "*.jpg"}, true);
-            const double entries =
-                static_cast<double>(std::count(listed.output.begin(), listed.output.end(), '\n')) +
-                1;
-            const double pathMb = static_cast<double>(listed.output.size() + 1) / (1 << 20) *
-                                  std::min(1.0, base::StringList::kMaxEntries / entries);
+            const double pathMb = static_cast<double>(listed.output.size() + 1) / (1 << 20);
             Row time{std::string(label) +
                          " pictures: Start to the first picture, less the slide's second",
                      "ms",

@@ -23,7 +23,7 @@ struct FolderReading {
         std::function<base::Result<base::FolderEntries>(const std::string&, base::Listing)>;
     Read read = base::readFolder;
     // Long enough for a local folder of thousands of entries, short enough to go unnoticed.
-    std::chrono::milliseconds patience{50};
+    std::chrono::milliseconds patience{20};
 };
 
 class FolderListing {
