@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/install_paths.h"
@@ -25,6 +26,7 @@
 #include "decoder/worker_pool.h"
 #include "formats/display_colours.h"
 #include "formats/in_process_loader.h"
+#include "library_show.h"
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
@@ -532,6 +534,120 @@ struct Bench {
         rows.push_back(memory);
     }
 
+    // Photo libraries of 10,000 and 100,000 pictures named on the program's command line: Start
+    // to the first picture (the slide's second left out) against `find` on the same tree, the
+    // playlist's memory, and the same under a slow share (every folder listing held 20 ms by
+    // strace), where the window must go on answering while the folders are listed.
+    void libraries() {
+        const std::vector<std::string> slowShare = {"strace",
+                                                    "--seccomp-bpf",
+                                                    "-f",
+                                                    "-e",
+                                                    "trace=getdents64",
+                                                    "-e",
+                                                    "inject=getdents64:delay_enter=20000",
+                                                    "-o",
+                                                    "/dev/null"};
+        const QColor firstPicture(30, 200, 60);
+        const fs::path program = binDir / "lumora";
+        constexpr double kSlideMs = 1000;
+        // A run whose picture never came; the slide timer may fire a little before the second
+        // measured from outside, so a start to the picture can come out just below zero.
+        constexpr double kNever = 1e9;
+        // The first slide's own tick loads the folder chooser, which lists folders on the
+        // window's thread; pings sent this long after it measure the scan's time alone.
+        constexpr double kFirstTickMs = 250;
+        auto findMs = [](const std::vector<std::string>& wrapper, const fs::path& tree) {
+            std::vector<std::string> command = wrapper;
+            command.insert(command.end(), {"find", tree.string(), "-maxdepth", "4", "-type", "f"});
+            return bench::runProcess(command).ms;
+        };
+        auto show = [&](const fs::path& library, const std::vector<std::string>& wrapper) {
+            const bench::LibraryRun run = bench::runLibraryShow(
+                program, library, work / "library", wrapper, firstPicture, kSlideMs + kFirstTickMs);
+            if (!run.failure.empty()) {
+                std::fprintf(stderr, "%s: %s\n", library.c_str(), run.failure.c_str());
+            }
+            return run;
+        };
+        const int fastRounds = std::max(3, rounds / 3);
+        for (const auto& [name, label, slowRounds] :
+             {std::tuple{"library-10k", "10,000", std::max(2, rounds / 4)},
+              std::tuple{"library-100k", "100,000", 1}}) {
+            const fs::path library = corpus / name;
+            // Every picture joins the playlist: its paths as text are the reference.
+            const bench::ProcessRun listed =
+                bench::runProcess({"find", library.string(), "-type", "f", "-name", "*.jpg"}, true);
+            const double pathMb = static_cast<double>(listed.output.size() + 1) / (1 << 20);
+            Row time{std::string(label) +
+                         " pictures: Start to the first picture, less the slide's second",
+                     "ms",
+                     "`find -maxdepth 4 -type f`",
+                     {},
+                     {},
+                     "–",
+                     [](const Stats& s, const Stats&) { return s.max < kNever; }};
+            Row memory{std::string("… the program's resident memory beyond a 40-picture library's, "
+                                   "at the first picture"),
+                       "MB",
+                       "the playlist's paths as text",
+                       {},
+                       {},
+                       "–",
+                       [](const Stats& s, const Stats&) { return s.min > -1; }};
+            for (int i = 0; i < fastRounds; ++i) {
+                time.ref.push_back(findMs({}, library));
+                const bench::LibraryRun run = show(library, {});
+                time.subject.push_back(run.failure.empty() ? run.startToPictureMs - kSlideMs
+                                                           : kNever);
+                const bench::LibraryRun baseline = show(corpus / "library-1", {});
+                memory.subject.push_back(run.rssMb - baseline.rssMb);
+                memory.ref.push_back(pathMb);
+            }
+            Row stall{std::string(label) +
+                          " pictures, every folder listing held 20 ms: the longest the window "
+                          "waits to answer (pinged every 20 ms from Start to the first picture)",
+                      "ms",
+                      "–",
+                      {},
+                      {},
+                      "≤ 100 ms",
+                      [](const Stats& s, const Stats&) { return s.max >= 0 && s.max <= 100; }};
+            Row stallAfter{
+                "… the same for the pings sent from 250 ms after the first slide on (the "
+                "scan on its thread, the slide's own tick over)",
+                "ms",
+                "–",
+                {},
+                {},
+                "≤ 100 ms",
+                [](const Stats& s, const Stats&) { return s.max >= 0 && s.max <= 100; }};
+            Row slowTime{"… Start to the first picture, less the slide's second",
+                         "ms",
+                         "`find -maxdepth 4 -type f` with its listings held the same",
+                         {},
+                         {},
+                         "–",
+                         [](const Stats& s, const Stats&) { return s.max < kNever; }};
+            for (int i = 0; i < slowRounds; ++i) {
+                slowTime.ref.push_back(findMs(slowShare, library));
+                const bench::LibraryRun run = show(library, slowShare);
+                slowTime.subject.push_back(run.failure.empty() ? run.startToPictureMs - kSlideMs
+                                                               : kNever);
+                stall.subject.push_back(run.failure.empty() ? run.longestUnansweredMs : -1);
+                stallAfter.subject.push_back(run.failure.empty() ? run.longestAfterFirstSlideMs
+                                                                 : -1);
+                std::printf("%s under a slow share: %d pings\n", name, run.pings);
+                std::fflush(stdout);
+            }
+            rows.push_back(time);
+            rows.push_back(memory);
+            rows.push_back(stall);
+            rows.push_back(stallAfter);
+            rows.push_back(slowTime);
+        }
+    }
+
     void startup() {
         Row row{"start-up to the start screen's first paint",
                 "ms",
@@ -598,13 +714,20 @@ int main(int argc, char** argv) {
                                 : 60;
     std::printf("rounds: %d (process measurements: %d)\n", b.rounds, std::max(3, b.rounds / 2));
     std::fflush(stdout);
-    b.ticks();
-    b.bigPictures();
-    b.slowestPicture();
-    b.scan();
-    b.startup();
-    b.wholeProcess();
-    b.idleCpu(idleSeconds);
+    // LUMORA_BENCH_ROWS=libraries runs the library rows alone (they take minutes).
+    const char* only = std::getenv("LUMORA_BENCH_ROWS");
+    if (only == nullptr || std::string(only) != "libraries") {
+        b.ticks();
+        b.bigPictures();
+        b.slowestPicture();
+        b.scan();
+    }
+    b.libraries();
+    if (only == nullptr || std::string(only) != "libraries") {
+        b.startup();
+        b.wholeProcess();
+        b.idleCpu(idleSeconds);
+    }
     printTable(b.rows);
     return 0;
 }

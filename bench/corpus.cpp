@@ -104,6 +104,35 @@ void tree(const fs::path& root) {
     touch(root / ".complete");
 }
 
+// A photo library as cameras file it, year/month/day, 40 pictures a day: empty files named like
+// pictures (the scan only lists them) but for the first of the playlist, a small solid green JPEG
+// that the listing benchmarks watch for on screen.
+void library(const fs::path& root, int years, int months, int days) {
+    if (fs::exists(root / ".complete")) {
+        return;
+    }
+    std::printf("  %s/\n", root.filename().c_str());
+    std::fflush(stdout);
+    char name[32];
+    for (int y = 0; y < years; ++y) {
+        for (int m = 1; m <= months; ++m) {
+            for (int d = 1; d <= days; ++d) {
+                std::snprintf(name, sizeof name, "%d/%02d/%02d", 2000 + y, m, d);
+                const fs::path day = root / name;
+                fs::create_directories(day);
+                for (int i = 0; i < 40; ++i) {
+                    std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
+                    touch(day / name);
+                }
+            }
+        }
+    }
+    QImage first(400, 300, QImage::Format_RGB32);
+    first.fill(QColor(30, 200, 60));
+    first.save(QString::fromStdString((root / "2000/01/01/IMG_0000.jpg").string()), "JPG", 95);
+    touch(root / ".complete");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,5 +169,8 @@ int main(int argc, char** argv) {
         fs::create_hard_link(root / "photo-24mp.jpg", root / "one" / "photo.jpg");
     }
     tree(root / "tree");
+    library(root / "library-1", 1, 1, 1);        // 40 pictures: the memory's baseline
+    library(root / "library-10k", 5, 10, 5);     // 250 day folders
+    library(root / "library-100k", 10, 10, 25);  // 2,500 day folders
     return 0;
 }

@@ -24,6 +24,7 @@ struct ShowRig {
         window = slideshow::FrmMain::create(
             system::Platform{clock, pointer, system::Screen::primary(), loader, programEnd}, host,
             firstDelayMs);
+        window->listingPatience = std::chrono::hours(1);  // the scan is part of the timed tick
         window->show();
         QApplication::processEvents();
     }

@@ -11,32 +11,6 @@ namespace fs = std::filesystem;
 namespace bench {
 namespace {
 
-// Peak resident memory of a process in MB, from its status file; -1 when it cannot be read.
-double peakMb(const std::string& pid) {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024;
-        }
-    }
-    return -1;
-}
-
-std::vector<std::string> childrenOf(const std::string& pid) {
-    std::vector<std::string> children;
-    for (const auto& task : fs::directory_iterator("/proc/" + pid + "/task")) {
-        std::ifstream list(task.path() / "children");
-        for (std::string child; list >> child;) {
-            children.push_back(child);
-        }
-    }
-    return children;
-}
-
-bool keys(const QStringList& names) {
-    return QProcess::execute("xdotool", QStringList{"key", "--delay", "80"} + names) == 0;
-}
-
 // bin/lumora, libexec/lumora/lumora-decoder and share/lumora/pictora holding `pictures`.
 fs::path install(const fs::path& buildBin, const fs::path& pictures, const fs::path& prefix) {
     fs::remove_all(prefix);
@@ -52,17 +26,46 @@ fs::path install(const fs::path& buildBin, const fs::path& pictures, const fs::p
 
 }  // namespace
 
+double statusMb(const std::string& pid, const std::string& field) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stod(line.substr(field.size() + 1)) / 1024;
+        }
+    }
+    return -1;
+}
+
+QProcessEnvironment homeIn(const fs::path& work) {
+    const fs::path home = work / "home";
+    fs::create_directories(home);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("XDG_CACHE_HOME", QString::fromStdString((home / "cache").string()));
+    return env;
+}
+
+bool pressKeys(const QStringList& names) {
+    return QProcess::execute("xdotool", QStringList{"key", "--delay", "80"} + names) == 0;
+}
+
+std::vector<std::string> childrenOf(const std::string& pid) {
+    std::vector<std::string> children;
+    for (const auto& task : fs::directory_iterator("/proc/" + pid + "/task")) {
+        std::ifstream list(task.path() / "children");
+        for (std::string child; list >> child;) {
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
 WholeShowPeaks runWholeShow(const fs::path& buildBin, const fs::path& pictures,
                             const fs::path& work, int slides) {
     WholeShowPeaks peaks;
     const fs::path program = install(buildBin, pictures, work / "installed");
-    const fs::path home = work / "home";
-    fs::create_directories(home);
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home.string()));
-    env.insert("XDG_CACHE_HOME", QString::fromStdString((home / "cache").string()));
-    run.setProcessEnvironment(env);
+    run.setProcessEnvironment(homeIn(work));
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     run.start(QString::fromStdString(program.string()), {});
     if (!run.waitForStarted()) {
@@ -71,19 +74,19 @@ WholeShowPeaks runWholeShow(const fs::path& buildBin, const fs::path& pictures,
     }
     QThread::msleep(1500);  // the start screen, with Start holding the focus
     // Tab, Tab: the seconds box; one second a slide; Tab: Start again.
-    if (!keys({"Tab", "Tab", "ctrl+a", "1", "Tab", "space"})) {
+    if (!pressKeys({"Tab", "Tab", "ctrl+a", "1", "Tab", "space"})) {
         peaks.failure = "xdotool failed";
     }
     QThread::msleep(static_cast<unsigned long>(slides + 2) * 1000);
     const std::string pid = std::to_string(run.processId());
-    peaks.programMb = peakMb(pid);
+    peaks.programMb = statusMb(pid, "VmHWM");
     for (const std::string& child : childrenOf(pid)) {
-        peaks.workerMb = std::max(peaks.workerMb, peakMb(child));
+        peaks.workerMb = std::max(peaks.workerMb, statusMb(child, "VmHWM"));
     }
     if (peaks.workerMb < 0 && peaks.failure.empty()) {
         peaks.failure = "no decoder worker: the show did not start";
     }
-    keys({"Escape"});
+    pressKeys({"Escape"});
     if (!run.waitForFinished(5000)) {
         run.kill();
         run.waitForFinished();

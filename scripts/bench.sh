@@ -2,9 +2,11 @@
 # Builds Release and runs every benchmark of the picture pipeline, the scan and start-up under a
 # virtual X screen of 1920x1080, then prints one table (see docs/benchmarks.md).
 #   scripts/bench.sh [rounds]
-# The corpus (about 70 MB of generated photos and a 20,000-file tree) is made once in
-# ${LUMORA_BENCH_CORPUS:-$HOME/.cache/lumora-bench}; LUMORA_BENCH_IDLE_SECONDS (default 60) sets
-# how long the idle show runs.
+# The corpus (about 70 MB of generated photos, a 20,000-file tree and photo libraries of 10,000
+# and 100,000 empty picture files) is made once in ${LUMORA_BENCH_CORPUS:-$HOME/.cache/lumora-bench};
+# LUMORA_BENCH_IDLE_SECONDS (default 60) sets how long the idle show runs, and
+# LUMORA_BENCH_ROWS=libraries runs the photo-library rows alone (about 7 minutes, most of it the
+# 100,000 pictures on a slow share).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

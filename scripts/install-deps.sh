@@ -18,6 +18,8 @@ run_packages=(
 test_packages=(
   clang-tidy libgtest-dev libgmock-dev
   xvfb xdotool x11-apps x11-utils imagemagick
+  # Holds the program's folder listings, as a slow network share would.
+  strace
   # Each desktop of the matrix with what a session gives it: a session bus, and xfwm4's
   # settings service, which it cannot start without.
   dbus-daemon openbox xfwm4 xfconf mutter weston
@@ -26,7 +28,7 @@ test_packages=(
   # The colour profiles the colour-management tests store their pictures in.
   colord-data
 )
-bench_packages=(xvfb libjpeg-turbo-progs feh procps)
+bench_packages=(xvfb libjpeg-turbo-progs feh procps xdotool strace)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 check_packages=(imagemagick)
 

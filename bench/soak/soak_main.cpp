@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     system::Platform platform{clock, pointer, system::Screen::fromPixels(1280, 1024), loader,
                               programEnd};
     auto window = slideshow::FrmMain::create(platform, host, delayMs);
+    window->listingPatience = std::chrono::hours(1);  // each rescan ends within its tick
     window->show();
     window->Form_KeyDown(system::key::F8, 0);  // the file name caption too
     window->Form_KeyDown(system::key::F7, 0);  // and the remaining-time estimate
@@ -118,7 +119,8 @@ int main(int argc, char** argv) {
     std::printf("time taken:              %.1f s (%.3f ms per tick)\n", seconds,
                 seconds * 1000.0 / static_cast<double>(ticks));
     std::printf("playlist after 1st pass: %d entries\n", firstPassEntries);
-    std::printf("playlist at the end:     %d entries (cap 32767)\n", window->files.count());
+    std::printf("playlist at the end:     %d entries (bound %d)\n", window->files.count(),
+                slideshow::kPlaylistBound);
     std::printf("RSS after first pass:    %.1f MB\n", mb(firstPassKb));
     std::printf("RSS at the end:          %.1f MB\n", mb(endKb));
     std::printf("RSS end / first pass:    %.3f\n",

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "base/folder_reader.h"
-#include "base/string_list.h"
 
 namespace lumora::base {
 
@@ -28,12 +27,24 @@ Result<> FileList::setPath(const std::string& folder) {
     if (!read.ok()) {
         return Failure{read.error()};
     }
-    path_ = std::move(path);
-    names_ = std::move(read.value().files);
+    setListing(path, std::move(read.value().files));
+    return {};
+}
+
+void FileList::setListing(const std::string& folder, std::vector<std::string> files) {
+    path_ = withoutTrailingSlashes(folder);
+    names_ = std::move(files);
     if (onChanged) {
         onChanged();
     }
-    return {};
+}
+
+void FileList::adopt(FileList&& listed) {
+    path_ = std::move(listed.path_);
+    names_ = std::move(listed.names_);
+    if (onChanged) {
+        onChanged();
+    }
 }
 
 int16_t FileList::listCount() const {

@@ -35,8 +35,8 @@ constexpr float kLabelHeight = 195;
 FrmLoad::FrmLoad(const system::Platform& platform, ChooserHost& host)
     : form(platform, ui::Window::Border::Sizable, "Select location of files"),
       Drive1(form),
-      Dir1(form),
-      File1Box(form, File1),
+      Dir1(form, platform.folders),
+      File1Box(form, File1, platform.folders),
       Frame1(form, "The following are valid commands while watching the slideshow:"),
       cmdOk(form, "&Ok"),
       host_(host) {
@@ -85,7 +85,7 @@ base::Result<> FrmLoad::formLoad(const std::string& startFolder) {
 
 void FrmLoad::dir1Change() {
     // A folder that vanished since it was listed just leaves the file list where it was.
-    static_cast<void>(File1.setPath(Dir1.list(Dir1.listIndex())));
+    static_cast<void>(File1Box.setPath(Dir1.list(Dir1.listIndex())));
 }
 
 void FrmLoad::drive1Change() {

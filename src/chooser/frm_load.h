@@ -1,6 +1,8 @@
 #pragma once
 // The folder chooser: a drive list, a directory list and the opened folder's files, the
 // slideshow's key help, and Ok to start a new slideshow from the selected folder. Created hidden.
+// Its lists read folders off the window's thread, so a folder on a slow share never holds up Ok
+// or the close box: such a folder opens at once and its lists read "Reading..." until it answers.
 //
 // The key help labels, Labels[0] being Label1: Label1..Label10 are the left half row by row,
 // key then action (Esc:, End Program, Enter:, ...); Label11..Label20 the right half the same way
@@ -35,7 +37,8 @@ class FrmLoad {
 
     // Builds the window with `startFolder` opened, lets pending events run and leaves the
     // chooser hidden (the slideshow that reads it always exists by then), then hands it over. A
-    // start folder that cannot be opened is a failure that names the folder and the reason.
+    // start folder that cannot be opened is a failure that names the folder and the reason; one
+    // that takes longer than the patience to answer is taken, and fills in when it answers.
     static base::Result<std::unique_ptr<FrmLoad>> create(const system::Platform& platform,
                                                          ChooserHost& host,
                                                          const std::string& startFolder);

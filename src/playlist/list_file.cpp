@@ -1,6 +1,7 @@
 #include "playlist/list_file.h"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -100,6 +101,13 @@ base::Result<> ListFileWriter::close() {
         return base::Failure{std::move(error)};
     }
     return {};
+}
+
+void ListFileWriter::discard() {
+    if (file_) {
+        __fpurge(file_.get());
+        file_.reset();
+    }
 }
 
 ListFileReader::~ListFileReader() {

@@ -23,6 +23,9 @@ class ListFileWriter {
     void writeLine(std::string_view folder, std::string_view name = {});
     // Flushes and closes; reports a write that failed on the way.
     base::Result<> close();
+    // Closes without writing what is still buffered: an abandoned scan, which may come back from
+    // a slow folder long after a newer scan rewrote the file, adds nothing to it.
+    void discard();
 
   private:
     std::string path_;

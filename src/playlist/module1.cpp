@@ -23,8 +23,12 @@ bool hasVanished(const std::string& folder) {
     return errno == ENOENT || errno == ENOTDIR;
 }
 
+base::Failure abandoned() {
+    return {std::string(kScanAbandoned)};
+}
+
 base::Result<> collectPictures(const std::string& listFilePath, base::FileList& File1,
-                               base::StringList& files) {
+                               base::StringList& files, ScanProgress* progress) {
     ListFileReader reader;
     if (base::Result<> opened = reader.open(listFilePath); !opened.ok()) {
         return opened;
@@ -38,17 +42,22 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
             return {};
         }
         const std::string& folder = *line.value();
+        if (progress && progress->abandoned()) {
+            return abandoned();
+        }
         if (const base::Result<> listed = File1.setPath(folder); !listed.ok()) {
             if (hasVanished(folder)) {
                 return base::Failure{listed.error() + ", listed in " + listFilePath};
             }
             continue;
         }
-        const int16_t count = File1.listCount();
-        for (int16_t i = 0; i < count; ++i) {
-            std::string name = File1.list(i);
+        // All the folder's names, not the control's 16-bit count of them.
+        for (const std::string& name : File1.names()) {
             if (isPictureName(name)) {
                 files.append(playlistEntry(File1.path(), name));  // a full list drops it
+                if (progress) {
+                    progress->found();
+                }
             }
         }
     }
@@ -57,7 +66,8 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
 }  // namespace
 
 base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
-                           base::StringList& files, const std::string& listFilePath) {
+                           base::StringList& files, const std::string& listFilePath,
+                           ScanProgress* progress) {
     if (startFolder.empty()) {
         return base::Failure{"No folder to scan was given"};  // "" + "/" would scan everything
     }
@@ -69,20 +79,37 @@ base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1
         start += '/';
     }
 
+    if (progress && progress->abandoned()) {
+        return abandoned();  // the list file stays as the last scan left it
+    }
     {
         ListFileWriter out;
         if (base::Result<> opened = out.open(listFilePath); !opened.ok()) {
             return opened;
         }
         out.writeLine(start);
-        if (base::Result<> walked = walkFolders(start, out); !walked.ok()) {
+        // An abandoned walk stops at its next listing.
+        bool stopped = false;
+        const ListFolders list =
+            [&](const std::string& folder) -> base::Result<base::FolderEntries> {
+            if (progress && progress->abandoned()) {
+                stopped = true;
+                return base::FolderEntries{};
+            }
+            return listFoldersOnDisk(folder);
+        };
+        if (base::Result<> walked = walkFolders(start, out, list); !walked.ok()) {
             return walked;
+        }
+        if (stopped) {
+            out.discard();
+            return abandoned();
         }
         if (base::Result<> closed = out.close(); !closed.ok()) {
             return closed;
         }
     }
-    return collectPictures(listFilePath, File1, files);
+    return collectPictures(listFilePath, File1, files, progress);
 }
 
 }  // namespace lumora::playlist::Module1

@@ -3,6 +3,7 @@
 // digit grouping, and the estimate reads its own texts back.
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,15 @@ inline std::string decimalText(int64_t value, int minDigits = 1) {
     text.append(static_cast<size_t>(count < minDigits ? minDigits - count : 0), '0');
     text.append(first, end);
     return text;
+}
+
+// A count with its thousands set apart by commas ("12,345"), the same in every locale.
+inline std::string groupedDecimalText(int64_t value) {
+    std::string digits = decimalText(value < 0 ? -value : value);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<size_t>(at), 1, ',');
+    }
+    return value < 0 ? "-" + digits : digits;
 }
 
 }  // namespace lumora::slideshow

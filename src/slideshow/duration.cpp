@@ -50,7 +50,7 @@ std::string formatTwoDigits(double value) {
     return twoDigits(roundScaled(value, 1.0));
 }
 
-std::string remainingTime(int32_t intervalMs, int16_t remaining) {
+std::string remainingTime(int32_t intervalMs, int32_t remaining) {
     if (remaining < 0) {
         return "00:00:00";
     }
@@ -84,8 +84,9 @@ std::string assembleTime(const std::string& hoursText, const std::string& minute
     return twoDigits(hh) + ":" + twoDigits(mm) + ":" + twoDigits(ss);
 }
 
-std::string durationCaption(int32_t intervalMs, int16_t count, int16_t slideIndex) {
-    const auto remaining = static_cast<int16_t>(count - slideIndex);
+std::string durationCaption(int32_t intervalMs, int32_t count, int32_t slideIndex) {
+    // Both are 0 or more (the position only steps on from 0), so the difference cannot overflow.
+    const int32_t remaining = count - slideIndex;
     return "Slideshow will last approximately another " + remainingTime(intervalMs, remaining) +
            " before it repeats.";
 }

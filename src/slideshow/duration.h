@@ -19,9 +19,9 @@ std::string assembleTime(const std::string& hoursText, const std::string& minute
 // hh:mm:ss for `remaining` pictures at `intervalMs` each. Delays of 900 ms or less count 0.95 s;
 // the minutes and seconds come from the three-decimal texts of the hours and minutes, so they
 // are approximate. A negative count reads 00:00:00; a seconds field that rounds to 60 carries.
-std::string remainingTime(int32_t intervalMs, int16_t remaining);
+std::string remainingTime(int32_t intervalMs, int32_t remaining);
 
 // The whole caption of the remaining-time label.
-std::string durationCaption(int32_t intervalMs, int16_t count, int16_t slideIndex);
+std::string durationCaption(int32_t intervalMs, int32_t count, int32_t slideIndex);
 
 }  // namespace lumora::slideshow

@@ -13,8 +13,8 @@ constexpr float kFilenameLabelFromBottom = 400;
 
 }  // namespace
 
-std::string progressCaption(int16_t slideIndex) {
-    return "Displaying picture: " + decimalText(static_cast<int32_t>(slideIndex) + 1);
+std::string progressCaption(int32_t slideIndex) {
+    return "Displaying picture: " + decimalText(int64_t{slideIndex} + 1);
 }
 
 std::shared_ptr<FrmMain> FrmMain::create(const system::Platform& platform, ShowHost& host,
@@ -41,6 +41,7 @@ FrmMain::FrmMain(const system::Platform& platform, ShowHost& host, int firstDela
       Timer1(platform.clock, firstDelayMs, true),
       skipTimer(platform.clock, 1000, false),
       labelTimer(platform.clock, 1000, false),
+      listingTimer(platform.clock, kListingProgressMs, false),
       platform_(platform),
       host_(host),
       fit_(std::move(fit)),
@@ -68,6 +69,7 @@ void FrmMain::wireHandlers() {
     Timer1.onTick([this] { Timer1_Timer(); });
     skipTimer.onTick([this] { skipTimer_Timer(); });
     labelTimer.onTick([this] { labelTimer_Timer(); });
+    listingTimer.onTick([this] { listingTimer_Timer(); });
     // The captions lie on the window: a click on them is a click on the slideshow.
     form.onClick([this] { Form_Click(); });
     imgPictures.onClick([this] { imgPictures_Click(); });
@@ -100,6 +102,7 @@ void FrmMain::unload() {
     if (!loaded()) {
         return;
     }
+    abandonListing();
     state_.unload();
     applyState();
     prefetcher.cancel();
@@ -111,6 +114,7 @@ void FrmMain::unload() {
 void FrmMain::applyState() {
     const ShowState::Effects effects = state_.effects();
     Timer1.setEnabled(effects.slideTimerRuns);
+    listingTimer.setEnabled(effects.listingTimerRuns);
     form.watchForWayBack(effects.wayBackWatched);
     if (effects.screen == ShowState::Screen::BlackWithCaptions) {
         imgPictures.setVisible(false);

@@ -14,6 +14,7 @@
 #include "base/string_list.h"
 #include "slideshow/fit.h"
 #include "slideshow/overlay_labels.h"
+#include "slideshow/playlist_listing.h"
 #include "slideshow/show_host.h"
 #include "slideshow/show_rules.h"
 #include "slideshow/show_state.h"
@@ -30,6 +31,15 @@ namespace lumora::slideshow {
 // that cannot be decoded reduced, or a decoder that hangs until its deadline) is shown when it
 // arrives, or given its notice then, while the keys keep working.
 constexpr std::chrono::milliseconds kDecodePatience{500};
+// The longest a slide holds up the window for the folder scan at the end of the playlist: a
+// local library is scanned within it and its first picture follows in the same tick; a tree on a
+// slow share is scanned while the window paints and takes keys, and the slide goes on when the
+// scan ends.
+constexpr std::chrono::milliseconds kListingPatience{20};
+// A scan that has taken this long shows how many pictures it has found, renewed at every tick of
+// `listingTimer`.
+constexpr int kListingQuietMs = 1000;
+constexpr int kListingProgressMs = 250;
 
 class FrmMain : public std::enable_shared_from_this<FrmMain> {
   public:
@@ -57,6 +67,7 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     // Event handlers.
     void Timer1_Timer();
     void labelTimer_Timer();
+    void listingTimer_Timer();
     void skipTimer_Timer();
     void Form_Click();
     void imgPictures_Click();
@@ -74,8 +85,9 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     system::Timer Timer1;
     system::Timer skipTimer;
     system::Timer labelTimer;
+    system::Timer listingTimer;  // renews the scan's progress while the slide waits for it
 
-    int16_t slideIndex = 0;
+    int32_t slideIndex = 0;
     int16_t showProgress = kFalse;
     int16_t showFilename = kFalse;
     int16_t paused = kFalse;
@@ -88,7 +100,8 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void fitPicture();
 
     void wireHandlers();
-    bool refillPlaylist();
+    void refillPlaylist();
+    void showSlide();
     void showPicture();
     system::PicturePrefetcher::Request slideRequest(const std::string& entry) const;
     void prefetchNext();
@@ -130,17 +143,28 @@ class FrmMain : public std::enable_shared_from_this<FrmMain> {
     void pictureArrived();                        // a decode finished: the waiting slide's?
     void finishSlide(const std::string& entry, base::Result<system::Picture> loaded);
     void abandonWaiting();  // a skip key, Enter, Esc, the window's end
+    // The scan at the end of the playlist: the slide goes on when it has ended.
+    void listingArrived();
+    void abandonListing();  // Enter, Esc, the window's end: nothing of the scan is appended
+    int listingTicks_ = 0;
 
   public:
     // How long a slide waits on its picture before it lets the window go on and finishes when the
     // picture arrives (tests set it).
     std::chrono::milliseconds decodePatience = kDecodePatience;
+    // How long the slide tick holds up the window for the folder scan (tests set it).
+    std::chrono::milliseconds listingPatience = kListingPatience;
+    // The most entries the playlist holds before a pass at its end starts it afresh (tests set it
+    // small).
+    int32_t playlistBound = kPlaylistBound;
+    // Runs the folder scan at the end of the playlist on a thread of its own.
+    PlaylistListing listing;
     // Decodes the picture at slideIndex while the current one is on screen. Declared last so that
     // its worker stops before anything else of the window goes.
     system::PicturePrefetcher prefetcher;
 };
 
-// "Displaying picture: " followed by the position + 1, counted wider than 16 bits.
-std::string progressCaption(int16_t slideIndex);
+// "Displaying picture: " followed by the position + 1.
+std::string progressCaption(int32_t slideIndex);
 
 }  // namespace lumora::slideshow

@@ -157,6 +157,7 @@ void FrmMain::Form_BroughtBack() {
 
 void FrmMain::endProgram() {
     abandonWaiting();
+    abandonListing();
     platform_.programEnd.end();
 }
 
@@ -170,6 +171,7 @@ void FrmMain::newSlideshow() {
         return;
     }
     abandonWaiting();
+    abandonListing();
     host_.unloadSlideshow();
     unload();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the show's state, in one place: the slide delays, the flags and the moves of the
-// slide position `slideIndex`, a 16-bit signed number.
+// The rules of the show's state, in one place: the slide delays, the flags, the moves of the
+// slide position `slideIndex` (a 32-bit signed number, like the playlist's count) and the
+// playlist's bound.
 
 #include <cstdint>
 
@@ -24,18 +25,19 @@ constexpr bool isSet(int16_t value) {
 }
 }  // namespace flag
 
-// The only code that moves `slideIndex`. It never passes 32767: the tick there starts over.
+// The only code that moves `slideIndex`. It never passes INT32_MAX, so Right held down past the
+// end of the playlist cannot overflow it: the next tick starts over.
 namespace position {
 
 // One on, after a slide and for Right.
-inline void step(int16_t& slideIndex) {
-    if (slideIndex < INT16_MAX) {
+inline void step(int32_t& slideIndex) {
+    if (slideIndex < INT32_MAX) {
         ++slideIndex;
     }
 }
 
 // One back, for Left; false at the first entry, where it stays.
-inline bool stepBack(int16_t& slideIndex) {
+inline bool stepBack(int32_t& slideIndex) {
     if (slideIndex <= 0) {
         return false;
     }
@@ -44,27 +46,41 @@ inline bool stepBack(int16_t& slideIndex) {
 }
 
 // The first entry: at the window's load and after the playlist is refilled.
-inline void restart(int16_t& slideIndex) {
+inline void restart(int32_t& slideIndex) {
     slideIndex = 0;
 }
 
 // The tick refills the playlist once the position has run past its end.
-inline bool pastEnd(int16_t slideIndex, int16_t count) {
+inline bool pastEnd(int32_t slideIndex, int32_t count) {
     return slideIndex >= count;
 }
 
 // After a picture that could not be fitted: exactly at the end starts over.
-inline void wrapAtEnd(int16_t& slideIndex, int16_t count) {
+inline void wrapAtEnd(int32_t& slideIndex, int32_t count) {
     if (slideIndex == count) {
         slideIndex = 0;
     }
 }
 
 // The entry the next tick shows: the position, or the first entry once past the end.
-inline int16_t nextToShow(int16_t slideIndex, int16_t count) {
-    return pastEnd(slideIndex, count) ? int16_t{0} : slideIndex;
+inline int32_t nextToShow(int32_t slideIndex, int32_t count) {
+    return pastEnd(slideIndex, count) ? 0 : slideIndex;
 }
 
 }  // namespace position
+
+// Every pass at the end of the playlist appends the tree again; a show that runs for months keeps
+// its memory within this many entries.
+constexpr int32_t kPlaylistBound = 1'000'000;
+
+namespace refill {
+
+// Whether appending a pass of `added` entries to a playlist of `count` would take it past
+// `bound`: then the playlist starts afresh with that pass, so new pictures keep coming.
+inline bool startsAfresh(int32_t count, int32_t added, int32_t bound) {
+    return int64_t{count} + added > bound;
+}
+
+}  // namespace refill
 
 }  // namespace lumora::slideshow

@@ -46,6 +46,19 @@ void ShowState::slideShown() {
     waitingEntry_.clear();
 }
 
+void ShowState::waitForListing() {
+    if (loaded()) {
+        slide_ = Slide::WaitingForListing;
+        waitingEntry_.clear();
+    }
+}
+
+void ShowState::listingEnded() {
+    if (slide_ == Slide::WaitingForListing) {
+        slide_ = Slide::Shown;
+    }
+}
+
 void ShowState::giveUpWaiting() {
     if (slide_ == Slide::WaitingForPicture) {
         slide_ = Slide::GaveUpWaiting;
@@ -55,6 +68,7 @@ void ShowState::giveUpWaiting() {
 
 void ShowState::unload() {
     giveUpWaiting();
+    listingEnded();
     place_ = Place::Unloaded;
 }
 
@@ -70,11 +84,14 @@ ShowState::Effects ShowState::effects() const {
     e.slideTimerRuns = motion_ == Motion::Running;
     e.wayBackWatched = hidden();
     e.screenKeptAwake = place_ == Place::OnScreen;
-    e.tickShowsSlide = slide_ != Slide::WaitingForPicture;
+    e.tickShowsSlide = slide_ != Slide::WaitingForPicture && slide_ != Slide::WaitingForListing;
+    e.listingTimerRuns = slide_ == Slide::WaitingForListing;
     if (hidden()) {
         e.screen = Screen::OffScreen;
+    } else if (slide_ == Slide::WaitingForPicture || slide_ == Slide::GaveUpWaiting) {
+        e.screen = Screen::BlackWithCaptions;
     } else {
-        e.screen = slide_ == Slide::Shown ? Screen::Slide : Screen::BlackWithCaptions;
+        e.screen = Screen::Slide;
     }
     return e;
 }

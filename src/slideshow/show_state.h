@@ -18,9 +18,9 @@ class ShowState {
     // again even while the show is paused or hidden, as the keys have always done.
     enum class Motion { Running, Paused, StoppedByHiding, HeldBySkip };
     // The current slide: its picture (or its notice) is on screen; it waits for a picture that
-    // outlasted its patience; or a key gave up that wait and the screen stays black until the next
-    // tick.
-    enum class Slide { Shown, WaitingForPicture, GaveUpWaiting };
+    // outlasted its patience; a key gave up that wait and the screen stays black until the next
+    // tick; or it waits for the folder scan that refills the playlist (what was on screen stays).
+    enum class Slide { Shown, WaitingForPicture, GaveUpWaiting, WaitingForListing };
 
     // What the screen shows.
     enum class Screen { Nothing, OffScreen, Slide, BlackWithCaptions };
@@ -28,9 +28,10 @@ class ShowState {
     struct Effects {
         bool slideTimerRuns = false;
         Screen screen = Screen::Nothing;
-        bool wayBackWatched = false;   // the task bar or window switcher may bring it back
-        bool screenKeptAwake = false;  // on screen, running or paused
-        bool tickShowsSlide = false;   // a tick that comes while the slide waits returns at once
+        bool wayBackWatched = false;    // the task bar or window switcher may bring it back
+        bool screenKeptAwake = false;   // on screen, running or paused
+        bool tickShowsSlide = false;    // a tick that comes while the slide waits returns at once
+        bool listingTimerRuns = false;  // the scan's progress is written while it takes long
         bool operator==(const Effects&) const = default;
     };
 
@@ -47,6 +48,10 @@ class ShowState {
     void waitForPicture(std::string entry);
     // The picture, or its notice, is on screen.
     void slideShown();
+    // The slide tick at the end of the playlist: the folder scan runs elsewhere meanwhile.
+    void waitForListing();
+    // The scan ended (the slide goes on), or its result is no longer wanted.
+    void listingEnded();
     // A skip key, a new slideshow or the end of the program gives up a waiting slide.
     void giveUpWaiting();
     // The window is closed for good; later transitions change nothing.
@@ -57,6 +62,7 @@ class ShowState {
     Slide slide() const { return slide_; }
     bool loaded() const { return place_ != Place::Unloaded; }
     bool hidden() const { return place_ == Place::Hidden; }
+    bool waitingForListing() const { return slide_ == Slide::WaitingForListing; }
     // The entry whose picture the slide waits for, or nothing.
     const std::string* waitingFor() const;
 

@@ -1,22 +1,31 @@
 // The slide tick: refill the playlist at its end, write the captions, then load, fit and show
 // the next picture, and start decoding the one after it.
 
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 
-#include "playlist/module1.h"
+#include "slideshow/decimal_text.h"
 #include "slideshow/frm_main.h"
+#include "system/events.h"
 
 namespace lumora::slideshow {
 
 void FrmMain::Timer1_Timer() {
     if (!state_.effects().tickShowsSlide) {
-        return;  // unloaded, or the slide still waits for its picture, which finishes it
+        return;  // unloaded, or the slide still waits for its picture or its scan, which finish it
     }
     auto keep = shared_from_this();  // pending events may unload the window meanwhile
-    if (position::pastEnd(slideIndex, files.count()) && !refillPlaylist()) {
+    if (position::pastEnd(slideIndex, files.count())) {
+        refillPlaylist();
         return;
     }
+    showSlide();
+}
+
+// The captions, then the picture at slideIndex.
+void FrmMain::showSlide() {
     imgPictures.setStretch(false);
     if (flag::isSet(showProgress)) {
         status_.show(progressCaption(slideIndex));
@@ -33,26 +42,76 @@ void FrmMain::Timer1_Timer() {
     showPicture();
 }
 
-// Scans the chooser's selected folder onto the end of the playlist; the show starts over from
-// the first entry. A failed scan leaves a notice in the status label until the next tick, which
-// shows the first entry, or tries again while the playlist is empty.
-bool FrmMain::refillPlaylist() {
+// Scans the chooser's selected folder onto the end of the playlist, off the window's thread; the
+// slide waits for it and then starts over from the first entry. A failed scan leaves a notice in
+// the status label until the next tick, which shows the first entry, or tries again while the
+// playlist is empty.
+void FrmMain::refillPlaylist() {
     const base::Result<std::string> choice = host_.selectedFolder();
     if (!loaded() || platform_.programEnd.ended()) {
-        return false;  // a key handled while the chooser loaded ended this show
+        return;  // a key handled while the chooser loaded ended this show
     }
-    std::string failure = choice.error();
-    if (choice.ok()) {
-        const base::Result<> scan = playlist::Module1::scanFolders(choice.value(), host_.fileList(),
-                                                                   files, host_.listFilePath());
-        position::restart(slideIndex);  // a scan that failed half-way may have appended entries
-        if (scan.ok()) {
-            return true;
-        }
-        failure = scan.error();
+    if (!choice.ok()) {
+        status_.show(choice.error());
+        return;
     }
-    status_.show(failure);
-    return false;
+    listingTicks_ = 0;
+    state_.waitForListing();
+    applyState();
+    listing.start(choice.value(), host_.listFilePath(), playlistBound, [weak = weak_from_this()] {
+        system::postToWindowThread([weak] {
+            if (const std::shared_ptr<FrmMain> alive = weak.lock()) {
+                alive->listingArrived();
+            }
+        });
+    });
+    if (listing.waitFor(listingPatience)) {
+        listingArrived();
+    }
+}
+
+// The scan ended: its pictures join the playlist, or take its place when they would carry it past
+// its bound; the chooser's file list is left at the last folder it listed, and the slide goes on
+// from the first entry.
+void FrmMain::listingArrived() {
+    if (!state_.waitingForListing()) {
+        return;
+    }
+    std::optional<PlaylistListing::Outcome> outcome = listing.take();
+    if (!outcome) {
+        return;
+    }
+    auto keep = shared_from_this();
+    state_.listingEnded();
+    applyState();
+    if (refill::startsAfresh(files.count(), outcome->files.count(), playlistBound)) {
+        files = std::move(outcome->files);  // the old passes go, so memory stays bounded
+    } else {
+        files.appendAll(std::move(outcome->files));  // moved, not copied: the window's thread
+    }
+    if (!outcome->File1.path().empty()) {
+        host_.fileList().adopt(std::move(outcome->File1));
+    }
+    position::restart(slideIndex);  // a scan that failed half-way may have appended entries
+    if (!outcome->result.ok()) {
+        status_.show(outcome->result.error());
+        return;
+    }
+    showSlide();
+}
+
+void FrmMain::abandonListing() {
+    listing.abandon();
+    state_.listingEnded();
+    applyState();
+}
+
+// A scan that takes long says how far it has got.
+void FrmMain::listingTimer_Timer() {
+    if (++listingTicks_ * kListingProgressMs < kListingQuietMs) {
+        return;
+    }
+    status_.show("Looking for pictures: " + groupedDecimalText(listing.picturesFound()) + " found");
 }
 
 // The picture comes from the decode ahead, or is decoded now; one that takes longer than the

@@ -1,11 +1,12 @@
 #pragma once
 // What the windows get from the platform, bundled so that the program and the tests can each
 // supply their own: the clock, the pointer counter, the screen, the picture loader and the way
-// to end the program.
+// to end the program, and how the chooser's lists read a folder.
 
 #include <functional>
 
 #include "system/clock.h"
+#include "system/folder_listing.h"
 #include "system/picture_loader.h"
 #include "system/pointer.h"
 #include "system/screen.h"
@@ -35,6 +36,7 @@ struct Platform {
     Screen screen;
     PictureLoader& loader;
     ProgramEnd& programEnd;
+    FolderReading folders{};
 };
 
 }  // namespace lumora::system

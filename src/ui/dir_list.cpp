@@ -5,15 +5,14 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <filesystem>
+#include <optional>
 #include <utility>
-
-#include "base/folder_reader.h"
 
 namespace lumora::ui {
 
 namespace {
 
-constexpr int kIndexRole = Qt::UserRole;
+constexpr int kIndexRole = Qt::UserRole;  // absent on the "Reading..." row
 
 // Every level is always open, so the expand arrows would only be noise; the indent stays.
 class FolderTree : public QTreeWidget {
@@ -48,7 +47,8 @@ QString shownName(const std::string& name) {
 
 }  // namespace
 
-DirList::DirList(Container& parent) : Control(parent, new FolderTree) {
+DirList::DirList(Container& parent, system::FolderReading reading)
+    : Control(parent, new FolderTree), listing_(std::move(reading)) {
     QTreeWidget* t = tree();
     t->setHeaderHidden(true);
     t->setColumnCount(1);
@@ -60,13 +60,16 @@ DirList::DirList(Container& parent) : Control(parent, new FolderTree) {
     // A click or the arrow keys move the highlight; a double click opens.
     connections_.push_back(QObject::connect(t, &QTreeWidget::currentItemChanged,
                                             [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
-                                                if (item) {
+                                                if (item && item->data(0, kIndexRole).isValid()) {
                                                     index_ = item->data(0, kIndexRole).toInt();
                                                 }
                                             }));
-    connections_.push_back(QObject::connect(
-        t, &QTreeWidget::itemDoubleClicked,
-        [this](QTreeWidgetItem* item, int) { open(item->data(0, kIndexRole).toInt()); }));
+    connections_.push_back(
+        QObject::connect(t, &QTreeWidget::itemDoubleClicked, [this](QTreeWidgetItem* item, int) {
+            if (item->data(0, kIndexRole).isValid()) {
+                open(item->data(0, kIndexRole).toInt());
+            }
+        }));
 }
 
 DirList::~DirList() {
@@ -88,18 +91,17 @@ base::Result<> DirList::setPath(const std::string& folder) {
     for (const std::string& part : parts) {
         ancestry.push_back(child(ancestry.back(), part));
     }
-    base::Result<base::FolderEntries> read =
-        base::readFolder(ancestry.back(), base::Listing::FoldersOnly);
-    if (!read.ok()) {
-        return base::Failure{read.error()};
+    std::optional<base::Result<base::FolderEntries>> read = listing_.list(
+        ancestry.back(), base::Listing::FoldersOnly,
+        [this](base::Result<base::FolderEntries> late) { subfoldersArrived(std::move(late)); });
+    if (read && !read->ok()) {
+        return base::Failure{read->error()};
     }
-    const std::vector<std::string>& folders = read.value().folders;
     path_ = ancestry.back();
     ancestry_ = std::move(ancestry);
     subfolders_.clear();
-    subfolders_.reserve(folders.size());
-    for (const std::string& name : folders) {
-        subfolders_.push_back(child(path_, name));
+    if (read) {
+        takeSubfolders(read->value().folders);
     }
     index_ = -1;
     rebuild();
@@ -108,6 +110,25 @@ base::Result<> DirList::setPath(const std::string& folder) {
         handler();
     }
     return {};
+}
+
+void DirList::takeSubfolders(const std::vector<std::string>& names) {
+    subfolders_.clear();
+    subfolders_.reserve(names.size());
+    for (const std::string& name : names) {
+        subfolders_.push_back(child(path_, name));
+    }
+}
+
+// The folder was opened already; only its subfolders come now. A highlight moved meanwhile
+// (to a parent, the only rows there were) stays.
+void DirList::subfoldersArrived(base::Result<base::FolderEntries> listed) {
+    if (listed.ok()) {
+        takeSubfolders(listed.value().folders);
+    }
+    const int highlighted = index_;
+    rebuild();
+    setListIndex(highlighted);
 }
 
 void DirList::rebuild() {
@@ -134,6 +155,11 @@ void DirList::rebuild() {
         item->setText(0, shownName(folder.substr(folder.rfind('/') + 1)));
         item->setIcon(0, closedIcon);
         item->setData(0, kIndexRole, i);
+    }
+    if (reading() && parent) {
+        auto* item = new QTreeWidgetItem(parent);
+        item->setText(0, QString::fromUtf8(kReadingCaption));
+        item->setFlags(Qt::NoItemFlags);  // greyed, and never highlighted or opened
     }
     t->expandAll();
     if (parent) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QStringList>
+#include <optional>
 #include <utility>
 
 namespace lumora::ui {
@@ -31,8 +32,8 @@ class ShowWatcher : public QObject {
 
 }  // namespace
 
-FileListBox::FileListBox(Container& parent, base::FileList& files)
-    : Control(parent, new QListWidget), files_(files) {
+FileListBox::FileListBox(Container& parent, base::FileList& files, system::FolderReading reading)
+    : Control(parent, new QListWidget), files_(files), listing_(std::move(reading)) {
     listWidget()->setSelectionMode(QAbstractItemView::SingleSelection);
     files_.onChanged = [this] { listChanged(); };
     new ShowWatcher(widget_, [this] {
@@ -50,7 +51,38 @@ QListWidget* FileListBox::listWidget() const {
     return static_cast<QListWidget*>(widget_.data());
 }
 
+base::Result<> FileListBox::setPath(const std::string& folder) {
+    std::optional<base::Result<base::FolderEntries>> read = listing_.list(
+        folder, base::Listing::FilesOnly, [this, folder](base::Result<base::FolderEntries> late) {
+            filesArrived(folder, std::move(late));
+        });
+    if (!read) {
+        redraw();  // "Reading..."
+        return {};
+    }
+    if (!read->ok()) {
+        return base::Failure{read->error()};
+    }
+    files_.setListing(folder, std::move(read->value().files));
+    return {};
+}
+
+void FileListBox::filesArrived(const std::string& folder,
+                               base::Result<base::FolderEntries> listed) {
+    if (listed.ok()) {
+        files_.setListing(folder, std::move(listed.value().files));
+    } else {
+        redraw();  // the list where it was, without "Reading..."
+    }
+}
+
+// Whoever pointed the list elsewhere has the last word over a listing still on its way.
 void FileListBox::listChanged() {
+    listing_.drop();
+    redraw();
+}
+
+void FileListBox::redraw() {
     stale_ = true;
     if (widget_ && widget_->isVisible()) {
         refresh();
@@ -62,14 +94,19 @@ void FileListBox::refresh() {
         return;  // the window went first
     }
     stale_ = false;
+    QListWidget* w = listWidget();
+    w->clear();
+    if (reading()) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(kReadingCaption), w);
+        item->setFlags(Qt::NoItemFlags);  // greyed, and never selected
+        return;
+    }
     QStringList names;
     const int count = files_.listCount();
     names.reserve(count);
     for (int i = 0; i < count; ++i) {
         names.append(QFile::decodeName(QByteArray::fromStdString(files_.list(i))));
     }
-    QListWidget* w = listWidget();
-    w->clear();
     w->addItems(names);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Colours and fonts the windows are described with.
+// Colours, fonts and the controls' own captions the windows are described with.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,9 @@ constexpr Rgb windowBackground = rgb(255, 255, 255);
 constexpr Rgb highlightText = rgb(255, 255, 255);
 constexpr Rgb buttonFace = rgb(240, 240, 240);
 }  // namespace colour
+
+// What a folder list shows while a slow folder is being read.
+constexpr const char* kReadingCaption = "Reading\u2026";
 
 struct Font {
     enum class Family { Sans, Serif };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program.h"
+#include "support/finish_listing.h"
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
 
@@ -21,7 +22,10 @@ class ProgramTest : public ::testing::Test {
                   {tree.folder("pictora"), tree.folder("home"), tree.path("cache/TEST.TXT")}) {}
     ~ProgramTest() override { TestPlatform::flushDeletes(); }
 
-    void after(int64_t ms) { env.clock.advance(ms); }
+    void after(int64_t ms) {
+        env.clock.advance(ms);
+        finishListing(program.slideshow());
+    }
 
     TestPlatform env;
     TempTree tree;

@@ -65,6 +65,7 @@ TEST(FileListTest, RefusedFolderKeepsThePreviousOne) {
     EXPECT_EQ(list.list(0), "a.jpg");
 }
 
+// The control's count stays 16-bit, as the chooser reads it; every name is kept all the same.
 TEST(FileListTest, CountStopsAtSixteenBitLimit) {
     testing_support::TempTree tree;
     for (int i = 0; i < 32768; ++i) {
@@ -76,6 +77,8 @@ TEST(FileListTest, CountStopsAtSixteenBitLimit) {
     EXPECT_EQ(list.listCount(), 32767);
     EXPECT_EQ(list.list(32766), "132766");
     EXPECT_EQ(list.list(32767), "");
+    ASSERT_EQ(list.names().size(), 32768u) << "the scan reads past the control's count";
+    EXPECT_EQ(list.names().back(), "132767");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct HangingShow {
         program->start();
         program->startScreen()->Command1.click();
         show().decodePatience = 0ms;
+        show().listingPatience = 1h;  // the scan ends within the first tick
         const std::vector<pid_t> idle = loader.idleWorkers();
         hanging = idle.empty() ? -1 : idle.front();
         env.clock.advance(slideshow::delay::kDefaultMs);
@@ -73,6 +74,7 @@ TEST_F(ShowOnHangingWorkerTest, EnterAndOkGiveTheNewShowItsFirstPictureAtItsFirs
     slideshow::FrmMain& show = s.show();
     {
         show.decodePatience = 1h;  // the first tick waits for its picture, however long
+        show.listingPatience = 1h;
         HeldAtMost held(s.deadline, 20s);
         s.env.clock.advance(slideshow::delay::kDefaultMs);
         EXPECT_TRUE(held.over()) << "the new show waited on the old decode";

@@ -76,17 +76,24 @@ void ProgramSession::launch() {
     launch(*collection_);
 }
 
-void ProgramSession::launch(const PictureCollection& from, const QStringList& arguments) {
+void ProgramSession::launch(const PictureCollection& from, const QStringList& arguments,
+                            const QStringList& wrapper) {
     QProcessEnvironment env = server_->clientEnvironment();
     env.insert("HOME", home_->path());
     env.insert("XDG_CACHE_HOME", home_->path() + "/cache");
     env.insert("XDG_RUNTIME_DIR", home_->path());
-    program_ = std::make_unique<ChildProcess>(from.programPath(), arguments, env);
-    ASSERT_TRUE(program_->started()) << "cannot start " << from.programPath().toStdString();
+    QStringList command = wrapper + QStringList{from.programPath()} + arguments;
+    const QString first = command.takeFirst();
+    program_ = std::make_unique<ChildProcess>(first, command, env);
+    ASSERT_TRUE(program_->started()) << "cannot start " << first.toStdString();
+}
+
+QString ProgramSession::listFilePath() const {
+    return home_->path() + "/cache/lumora/TEST.TXT";
 }
 
 QByteArray ProgramSession::listFile() const {
-    QFile file(home_->path() + "/cache/lumora/TEST.TXT");
+    QFile file(listFilePath());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -36,14 +36,17 @@ class ProgramSession : public ::testing::Test {
     void TearDown() override;
 
     // Starts the installed copy of the program on the X server: the suite's collection, or
-    // another one, with the command line's arguments if any.
+    // another one, with the command line's arguments if any; under `wrapper` (a command that
+    // runs the program, as strace does) when one is given.
     void launch();
-    void launch(const PictureCollection& from, const QStringList& arguments = {});
+    void launch(const PictureCollection& from, const QStringList& arguments = {},
+                const QStringList& wrapper = {});
     ChildProcess& program() { return *program_; }
     const DesktopInput& input() const { return *input_; }
     const PictureCollection& collection() const { return *collection_; }
     const QString& display() const { return server_->display(); }
     QSize screenSize() const { return {kScreenWidth, kScreenHeight}; }
+    QString listFilePath() const;
     QByteArray listFile() const;
 
     QImage screenshot() const;

@@ -1,7 +1,11 @@
 #include "screen_capture.h"
 
+#include <xcb/xcb.h>
+
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "child_process.h"
 
@@ -107,6 +111,40 @@ QImage captureComposedScreen(const QProcessEnvironment& display) {
     }
     return QImage::fromData(import.process().readAllStandardOutput(), "PPM")
         .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage captureRegion(const QString& display, const QRect& region) {
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(display.toLocal8Bit().constData(), nullptr), &xcb_disconnect);
+    if (xcb_connection_has_error(connection.get()) || region.isEmpty()) {
+        return {};
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
+        xcb_get_image_reply(
+            connection.get(),
+            xcb_get_image(connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                          static_cast<int16_t>(region.x()), static_cast<int16_t>(region.y()),
+                          static_cast<uint16_t>(region.width()),
+                          static_cast<uint16_t>(region.height()), ~0u),
+            nullptr),
+        &std::free);
+    // Xvfb at depth 24 pads each pixel to 32 bits, in the machine's byte order.
+    const qsizetype rowBytes = qsizetype(region.width()) * 4;
+    if (!reply || reply->depth != 24 ||
+        xcb_get_image_data_length(reply.get()) < rowBytes * region.height()) {
+        return {};
+    }
+    const uint8_t* data = xcb_get_image_data(reply.get());
+    QImage image(region.size(), QImage::Format_RGB32);
+    for (int y = 0; y < region.height(); ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(data + rowBytes * y);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < region.width(); ++x) {
+            out[x] = 0xff000000u | (in[x] & 0xffffffu);
+        }
+    }
+    return image;
 }
 
 }  // namespace e2e

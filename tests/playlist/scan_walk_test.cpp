@@ -177,18 +177,44 @@ TEST_F(ScanTest, FolderThatVanishesDuringTheWalkIsLeftOut) {
                               "A/kept/deep/\r\n" + p + "B/B1/\r\n");
 }
 
-TEST_F(ScanTest, FullPlaylistDropsFurtherPictures) {
+// The window bounds the playlist of one pass, so a huge library cannot grow it without end.
+TEST_F(ScanTest, PlaylistAtItsCapacityDropsFurtherPictures) {
     for (int i = 0; i < 10; ++i) {
         tree.file("P/p" + std::to_string(i) + ".jpg");
     }
-    while (files.count() < 32760) {
+    files = base::StringList(10);
+    for (int i = 0; i < 3; ++i) {
         files.append("earlier");
     }
-    const base::Result<> result = scan();
+    playlist::Module1::ScanProgress progress;
+    const base::Result<> result =
+        playlist::Module1::scanFolders(start, list, files, listFile, &progress);
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(files.count(), base::StringList::kMaxEntries);
-    EXPECT_EQ(files.entry(32760), at("p0.jpg"));
-    EXPECT_EQ(files.entry(32766), at("p6.jpg"));
+    EXPECT_EQ(files.count(), 10);
+    EXPECT_EQ(files.entry(3), at("p0.jpg"));
+    EXPECT_EQ(files.entry(9), at("p6.jpg"));
+    EXPECT_EQ(progress.picturesFound(), 10) << "the ones left out are still counted";
+}
+
+// A scan on another thread counts what it finds for the window, and stops when told.
+TEST_F(ScanTest, ProgressCountsPicturesAndAnAbandonedScanStops) {
+    for (const char* name : {"a.jpg", "notes.txt", "x/b.gif", "x/y/c.bmp"}) {
+        tree.file("P/" + std::string(name));
+    }
+    playlist::Module1::ScanProgress progress;
+    ASSERT_TRUE(playlist::Module1::scanFolders(start, list, files, listFile, &progress).ok());
+    EXPECT_EQ(progress.picturesFound(), 3);
+    EXPECT_EQ(files.count(), 3);
+
+    playlist::Module1::ScanProgress abandoned;
+    abandoned.abandon();
+    const base::Result<> result =
+        playlist::Module1::scanFolders(start, list, files, listFile, &abandoned);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), playlist::Module1::kScanAbandoned);
+    EXPECT_EQ(files.count(), 3) << "nothing more appended";
+    EXPECT_EQ(listText(), start + "/\r\n" + at("x/\r\n") + at("x/y/\r\n"))
+        << "the list file as the last scan left it";
 }
 
 TEST_F(ScanTest, MakesThePrivateListFileFolder) {

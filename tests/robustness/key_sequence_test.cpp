@@ -2,6 +2,7 @@
 // Enter at random points ending the show cleanly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -48,6 +49,7 @@ class KeySequence : public testing::Test {
         host.folder = tree.path("pictures");
         host.listFile = tree.path("cache/TEST.TXT");
         auto window = slideshow::FrmMain::create(env.platform(), host);
+        window->listingPatience = std::chrono::hours(1);  // each scan ends within its tick
         window->show();
         std::weak_ptr<slideshow::FrmMain> watch = window;
         const int endAt = ending == Ending::None ? -1 : pick(steps);
@@ -93,7 +95,7 @@ class KeySequence : public testing::Test {
         EXPECT_GE(w.Timer1.interval(), 600);
         EXPECT_LE(w.Timer1.interval(), 64900);
         EXPECT_GE(w.slideIndex, 0);
-        EXPECT_LE(w.slideIndex, 32767);
+        EXPECT_LE(w.files.count(), slideshow::kPlaylistBound);
         EXPECT_TRUE(w.labelTicks == 0 || w.labelTicks == 1) << w.labelTicks;
         EXPECT_TRUE(w.skipTicks == 0 || w.skipTicks == 1) << w.skipTicks;
         EXPECT_EQ(env.pointer.value(), -6);

@@ -41,15 +41,24 @@ class TreeFault : public testing_support::SlideshowTest {
         return text.str();
     }
     std::string at(const std::string& relative) const { return host.folder + "/" + relative; }
-    // Deletes a folder after the walk wrote it, once the file pass lists the start folder.
+    // Deletes a folder after the walk wrote it, once the file pass lists the start folder. The
+    // open window's scan runs on a thread of its own with a file list of its own, so the watch
+    // goes on that list.
     void removeWhenTheFilePassStarts(const std::string& relative) {
-        host.File1.onChanged = [this, relative, done = false]() mutable {
-            if (!done && host.File1.path() == host.folder) {
-                done = true;
-                std::filesystem::remove_all(at(relative));
-            }
-        };
+        window->listing.setScan([this, relative](const std::string& folder, base::FileList& File1,
+                                                 base::StringList& files,
+                                                 const std::string& listFile,
+                                                 playlist::Module1::ScanProgress& progress) {
+            File1.onChanged = [this, &File1, relative] {
+                if (!removed_ && File1.path() == host.folder) {
+                    removed_ = true;
+                    std::filesystem::remove_all(at(relative));
+                }
+            };
+            return slideshow::PlaylistListing::scanOnDisk(folder, File1, files, listFile, progress);
+        });
     }
+    bool removed_ = false;  // only ever touched by the scans, one after the other
 };
 
 TEST_F(TreeFault, LinkLoopIsWalkedOnlyToTheDepthLimit) {
@@ -68,8 +77,8 @@ TEST_F(TreeFault, LinkLoopIsWalkedOnlyToTheDepthLimit) {
 TEST_F(TreeFault, FolderGoneBeforeTheFilePassGivesANoticeAndTheNextTickRetries) {
     picture("B/b.bmp");
     picture("C/c.bmp");
-    removeWhenTheFilePassStarts("B");
     auto& w = open();
+    removeWhenTheFilePassStarts("B");
     after(7000);
     EXPECT_TRUE(w.lblTimer.visible());
     EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
@@ -87,8 +96,8 @@ TEST_F(TreeFault, FolderGoneAfterSomePicturesWereCollectedKeepsTheShowGoing) {
     picture("top.bmp");
     picture("B/b.bmp");
     picture("C/c.bmp");
-    removeWhenTheFilePassStarts("B");
     auto& w = open();
+    removeWhenTheFilePassStarts("B");
     after(7000);
     EXPECT_NE(w.lblTimer.caption().find(at("B")), std::string::npos) << w.lblTimer.caption();
     EXPECT_EQ(playlist(), Names{at("top.bmp")});

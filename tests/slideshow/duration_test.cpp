@@ -35,14 +35,16 @@ TEST(RemainingTime, FromDelayAndPictureCount) {
     } cases[] = {
         {7000, 100, "00:11:38"},  // the exact value would be 11:40: the method is coarse
         {700, 100, "00:01:34"},   // short delays count 0.95 s
-        {7000, 1, "00:00:07"},       {900, 60, "00:00:58"},  {901, 60, "00:00:54"},
-        {7000, 0, "00:00:00"},       {7000, -3, "00:00:00"},  // past the end of the list
-        {64900, 32767, "590:42:58"},                          // a hundred hours and more
-        {60000, 7, "00:07:01"},      {900, 1, "00:00:00"},
+        {7000, 1, "00:00:07"},           {900, 60, "00:00:58"},  {901, 60, "00:00:54"},
+        {7000, 0, "00:00:00"},           {7000, -3, "00:00:00"},  // past the end of the list
+        {64900, 32767, "590:42:58"},                              // a hundred hours and more
+        {60000, 7, "00:07:01"},          {900, 1, "00:00:00"},   {7000, 40000, "77:46:41"},
+        {700, 32768, "08:38:49"},         // past the old 16-bit count
+        {64900, 1000000, "18027:46:37"},  // the playlist's bound; float hours, 3 s off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.intervalMs) + " ms x " + std::to_string(c.remaining));
-        EXPECT_EQ(remainingTime(c.intervalMs, static_cast<int16_t>(c.remaining)), c.time);
+        EXPECT_EQ(remainingTime(c.intervalMs, c.remaining), c.time);
     }
 }
 
@@ -77,6 +79,8 @@ TEST(DurationCaption, ExactWording) {
               "Slideshow will last approximately another 00:11:38 before it repeats.");
     EXPECT_EQ(durationCaption(7000, 5, 4),
               "Slideshow will last approximately another 00:00:07 before it repeats.");
+    EXPECT_EQ(durationCaption(7000, 40000, 32767),
+              "Slideshow will last approximately another 14:03:50 before it repeats.");
 }
 
 using CalcDuration = testing_support::SlideshowTest;

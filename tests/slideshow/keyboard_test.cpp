@@ -116,12 +116,36 @@ TEST_F(Keys, RightPastTheEndEmptiesTheFilenameAndTheNextTickStartsOver) {
     EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 1");
 }
 
-TEST_F(Keys, RightStopsAtTheSixteenBitLimit) {
+// The position counts in 32 bits: 32,767 is an ordinary step, and only the top of the count holds
+// Right there. The tick then shows the entry Right moved to.
+TEST_F(Keys, RightAndLeftCrossTheOldSixteenBitEdge) {
+    const struct {
+        int key;
+        int32_t from, to;
+        const char* caption;
+    } cases[] = {
+        {key::Right, 32766, 32767, "Displaying picture: 32768"},
+        {key::Right, 32767, 32768, "Displaying picture: 32769"},
+        {key::Left, 32768, 32767, "Displaying picture: 32768"},
+        {key::Left, 32769, 32768, "Displaying picture: 32769"},
+        {key::Right, INT32_MAX, INT32_MAX, "Displaying picture: 2147483648"},
+    };
     auto& w = open();
+    for (const auto& c : cases) {
+        w.slideIndex = c.from;
+        w.Form_KeyDown(c.key, 0);
+        EXPECT_EQ(w.slideIndex, c.to) << c.from;
+        EXPECT_EQ(w.lblTimer.caption(), c.caption) << c.from;
+    }
+
+    for (int i = 0; i < 40000; ++i) {
+        w.files.append(tree.path("gone/" + std::to_string(i) + ".jpg"));
+    }
     w.slideIndex = 32767;
     w.Form_KeyDown(key::Right, 0);
-    EXPECT_EQ(w.slideIndex, 32767);
-    EXPECT_EQ(w.lblTimer.caption(), "Displaying picture: 32768");
+    after(2000 + 7000);
+    EXPECT_EQ(w.lblTimer.caption(), tree.path("gone/32768.jpg") + " was unreadable!");
+    EXPECT_EQ(w.slideIndex, 32770);  // an unreadable picture moves on two
 }
 
 TEST_F(Keys, TogglesForTheThreeCaptions) {

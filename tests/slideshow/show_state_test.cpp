@@ -29,7 +29,7 @@ std::function<void(ShowState&)> step(Step transition) {
 }
 
 TEST(ShowState, EffectsFollowFromTheLastTransitions) {
-    //                             timer  screen                    way back awake  tick shows
+    // timer, screen, way back watched, kept awake, tick shows a slide, scan's progress timer
     const ShowState::Effects running{true, Screen::Slide, false, true, true};
     const ShowState::Effects paused{false, Screen::Slide, false, true, true};
     const ShowState::Effects hidden{false, Screen::OffScreen, true, false, true};
@@ -64,6 +64,18 @@ TEST(ShowState, EffectsFollowFromTheLastTransitions) {
         {"unloaded while hidden and waiting",
          {step(&ShowState::hide), waitForP1, step(&ShowState::unload)},
          gone},
+        {"waiting for its scan: the picture stays, ticks return at once",
+         {step(&ShowState::waitForListing)},
+         {true, Screen::Slide, false, true, false, true}},
+        {"the scan ended",
+         {step(&ShowState::waitForListing), step(&ShowState::listingEnded)},
+         running},
+        {"a skip leaves the scan alone",
+         {step(&ShowState::waitForListing), step(&ShowState::giveUpWaiting)},
+         {true, Screen::Slide, false, true, false, true}},
+        {"unloaded while scanning",
+         {step(&ShowState::waitForListing), step(&ShowState::unload)},
+         gone},
         {"nothing brings an unloaded show back",
          {step(&ShowState::unload), step(&ShowState::restore), step(&ShowState::resume), waitForP1},
          gone},
@@ -79,6 +91,7 @@ TEST(ShowState, EffectsFollowFromTheLastTransitions) {
         EXPECT_EQ(e.wayBackWatched, c.expected.wayBackWatched) << c.name;
         EXPECT_EQ(e.screenKeptAwake, c.expected.screenKeptAwake) << c.name;
         EXPECT_EQ(e.tickShowsSlide, c.expected.tickShowsSlide) << c.name;
+        EXPECT_EQ(e.listingTimerRuns, c.expected.listingTimerRuns) << c.name;
     }
 }
 

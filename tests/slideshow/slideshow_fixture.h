@@ -9,6 +9,7 @@
 
 #include "slideshow/frm_main.h"
 #include "support/fake_show_host.h"
+#include "support/finish_listing.h"
 #include "support/temp_tree.h"
 #include "support/test_platform.h"
 #include "system/events.h"
@@ -38,7 +39,10 @@ class SlideshowTest : public ::testing::Test {
         return *window;
     }
     // Moves the manual clock on, running every tick that falls due.
-    void after(int64_t ms) { env.clock.advance(ms); }
+    void after(int64_t ms) {
+        env.clock.advance(ms);
+        finishListing(window.get());
+    }
     // The same up to a slide, finished however busy the machine: a slide whose decode outlasts
     // its patience hides the picture until the decode arrives, so that arrival is waited for and
     // handled as the window's event loop would handle it.

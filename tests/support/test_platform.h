@@ -1,6 +1,6 @@
 #pragma once
-// A platform for tests: a manual clock, a pointer counter, a screen of the test's choosing and a
-// program end that only records that it was called.
+// A platform for tests: a manual clock, a pointer counter, a screen of the test's choosing, a
+// program end that only records that it was called, and the chooser's folder reading.
 
 #include <QCoreApplication>
 
@@ -19,7 +19,7 @@ struct TestPlatform {
         : screen(system::Screen::fromPixels(screenWidthPx, screenHeightPx)) {}
     ~TestPlatform() { flushDeletes(); }
 
-    system::Platform platform() { return {clock, pointer, screen, loader, programEnd}; }
+    system::Platform platform() { return {clock, pointer, screen, loader, programEnd, folders}; }
 
     // Runs posted events, widget deletions included.
     static void flushDeletes() {
@@ -32,6 +32,7 @@ struct TestPlatform {
     system::Screen screen;
     formats::InProcessLoader loader;
     system::ProgramEnd programEnd{clock};
+    system::FolderReading folders;
 };
 
 }  // namespace testing_support
