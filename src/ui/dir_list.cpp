@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -14,10 +15,28 @@ namespace {
 
 constexpr int kIndexRole = Qt::UserRole;  // absent on the "Reading..." row
 
+// The folder icons come from the style's icon theme, and the first one asked for makes Qt list
+// and load its icon engine plugins. The show keeps a hidden chooser for its file list; that one
+// never needs them, so a tree sets its icons only once it is seen.
+void setFolderIcons(QTreeWidget* t) {
+    const QIcon openIcon = t->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = t->style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        const QVariant index = (*it)->data(0, kIndexRole);
+        if (index.isValid()) {
+            (*it)->setIcon(0, index.toInt() < 0 ? openIcon : closedIcon);
+        }
+    }
+}
+
 // Every level is always open, so the expand arrows would only be noise; the indent stays.
 class FolderTree : public QTreeWidget {
   protected:
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+    void showEvent(QShowEvent* event) override {
+        QTreeWidget::showEvent(event);
+        setFolderIcons(this);
+    }
 };
 
 // The folder's names from the root down; "." and ".." are resolved by name, without asking the
@@ -135,8 +154,6 @@ void DirList::rebuild() {
     QTreeWidget* t = tree();
     const QSignalBlocker quiet(t);
     t->clear();
-    const QIcon openIcon = t->style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closedIcon = t->style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     QTreeWidgetItem* parent = nullptr;
     const int depth = static_cast<int>(ancestry_.size());
@@ -145,7 +162,6 @@ void DirList::rebuild() {
         const std::string name = level == 0 ? folder : folder.substr(folder.rfind('/') + 1);
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(t);
         item->setText(0, shownName(name));
-        item->setIcon(0, openIcon);
         item->setData(0, kIndexRole, level - depth);
         parent = item;
     }
@@ -153,13 +169,15 @@ void DirList::rebuild() {
         const std::string& folder = subfolders_[static_cast<size_t>(i)];
         auto* item = new QTreeWidgetItem(parent);
         item->setText(0, shownName(folder.substr(folder.rfind('/') + 1)));
-        item->setIcon(0, closedIcon);
         item->setData(0, kIndexRole, i);
     }
     if (reading() && parent) {
         auto* item = new QTreeWidgetItem(parent);
         item->setText(0, QString::fromUtf8(kReadingCaption));
         item->setFlags(Qt::NoItemFlags);  // greyed, and never highlighted or opened
+    }
+    if (t->isVisible()) {
+        setFolderIcons(t);
     }
     t->expandAll();
     if (parent) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <string>
 #include <vector>
 
@@ -136,3 +137,22 @@ TEST_F(DirListTest, RefusedFolderLeavesTheListAlone) {
 }
 
 }  // namespace
+
+// The show's hidden chooser never asks for icons (the first makes Qt load its icon engines);
+// a tree that is seen has them, and keeps them through a new folder.
+TEST_F(DirListTest, FolderIconsOnlyOnceTheTreeIsSeen) {
+    auto* t = qobject_cast<QTreeWidget*>(ui::widgetOf(dirs));
+    const auto iconsShown = [t] {
+        std::vector<bool> shown;
+        for (QTreeWidgetItemIterator it(t); *it; ++it) {
+            shown.push_back(!(*it)->icon(0).isNull());
+        }
+        return shown;
+    };
+    ASSERT_FALSE(iconsShown().empty());
+    EXPECT_EQ(iconsShown(), std::vector<bool>(iconsShown().size(), false));
+    window.show();
+    EXPECT_EQ(iconsShown(), std::vector<bool>(iconsShown().size(), true));
+    ASSERT_TRUE(dirs.setPath(top + "/b").ok());
+    EXPECT_EQ(iconsShown(), std::vector<bool>(iconsShown().size(), true));
+}
