@@ -96,6 +96,7 @@ void FrmMain::Form_Load() {
 void FrmMain::show() {
     form.show();
     form.takeKeyboardFocus();
+    applyState();  // on screen from now: the screen is kept on
 }
 
 void FrmMain::unload() {
@@ -116,6 +117,7 @@ void FrmMain::applyState() {
     Timer1.setEnabled(effects.slideTimerRuns);
     listingTimer.setEnabled(effects.listingTimerRuns);
     form.watchForWayBack(effects.wayBackWatched);
+    form.keepScreenOn(effects.screenKeptAwake);
     if (effects.screen == ShowState::Screen::BlackWithCaptions) {
         imgPictures.setVisible(false);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What the windows get from the platform, bundled so that the program and the tests can each
 // supply their own: the clock, the pointer counter, the screen, the picture loader and the way
-// to end the program, and how the chooser's lists read a folder.
+// to end the program, how the chooser's lists read a folder, and what keeps the screen on.
 
 #include <functional>
 
@@ -10,6 +10,7 @@
 #include "system/picture_loader.h"
 #include "system/pointer.h"
 #include "system/screen.h"
+#include "system/screen_keeper.h"
 
 namespace lumora::system {
 
@@ -37,6 +38,7 @@ struct Platform {
     PictureLoader& loader;
     ProgramEnd& programEnd;
     FolderReading folders{};
+    ScreenKeeper& screenKeeper = ScreenKeeper::none();  // held while the show runs
 };
 
 }  // namespace lumora::system

@@ -54,6 +54,7 @@ Window::Window(const system::Platform& platform, Border border, const std::strin
 }
 
 Window::~Window() {
+    keepScreenOn(false);
     if (widget_) {
         widget_->clearHandlers();
         widget_->hide();
@@ -284,6 +285,14 @@ void Window::watchForWayBack(bool watched) {
     if (!watched) {
         bringBack_.shown();
     }
+}
+
+void Window::keepScreenOn(bool on) {
+    if (on == screenKeptOn_) {
+        return;
+    }
+    screenKeptOn_ = on;
+    platform_.screenKeeper.hold(on);
 }
 
 void Window::onCloseBox(std::function<void()> handler) {

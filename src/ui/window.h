@@ -81,6 +81,9 @@ class Window : public Container {
     // says so (set before the move that hides the window).
     void onBroughtBack(std::function<void()> handler);
     void watchForWayBack(bool watched);
+    // Keeps the screen on while the owner asks (through the platform's keepers); let go when
+    // the window is destroyed.
+    void keepScreenOn(bool on);
 
   private:
     QWidget* host() override;
@@ -107,6 +110,7 @@ class Window : public Container {
     bool framed_ = false;        // worked out with the window manager's frame once
     BringBackWatch bringBack_;
     bool wayBackWatched_ = false;
+    bool screenKeptOn_ = false;
     std::function<void()> broughtBackHandler_;
 };
 

@@ -17,7 +17,9 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     const std::string chosen = tree.folder("pictora/holiday");
     const std::string picture = tree.picture("pictora/holiday/sea.bmp", 40, 30);
     program.start();
+    EXPECT_FALSE(env.screenKeeper.held) << "the start screen leaves the screen to the desktop";
     program.startScreen()->Command1.click();
+    EXPECT_TRUE(env.screenKeeper.held) << "the show keeps the screen on";
     after(7000);
     ASSERT_NE(program.chooser(), nullptr);  // made hidden by the first tick
     EXPECT_FALSE(program.chooser()->visible());
@@ -28,6 +30,7 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     EXPECT_EQ(program.slideshow(), nullptr);
     EXPECT_TRUE(program.chooser()->visible());
     EXPECT_EQ(env.pointer.value(), 6);
+    EXPECT_FALSE(env.screenKeeper.held) << "nor does the chooser";
     after(20000);  // no show runs meanwhile
     testing_support::TestPlatform::flushDeletes();
 
@@ -39,6 +42,7 @@ TEST_F(NewSlideshow, EnterChooseOkGivesANewShowOfTheChosenFolder) {
     slideshow::FrmMain& show = *program.slideshow();
     EXPECT_TRUE(show.form.visible());
     EXPECT_EQ(env.pointer.value(), -6);
+    EXPECT_TRUE(env.screenKeeper.held) << "the new show takes it again";
     EXPECT_EQ(show.Timer1.interval(), 7000);
     EXPECT_EQ(show.files.count(), 0);
     after(7000);

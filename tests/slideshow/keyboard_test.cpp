@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <tuple>
 
 #include "slideshow_fixture.h"
@@ -300,3 +301,30 @@ TEST_F(Keys, AutoRepeatRepeatsTheCommand) {
 }
 
 }  // namespace
+
+// The screen is kept on while the show is on screen, running or paused, and let go whenever it
+// leaves the screen: hidden (F12, also while a skip runs the show on off-screen), or unloaded.
+TEST_F(Keys, ScreenKeptOnWhileTheShowIsOnScreen) {
+    auto& w = open();
+    const auto& keeper = env.screenKeeper;
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool held;
+    } steps[] = {
+        {"shown", [] {}, true},
+        {"paused", [&] { w.Form_KeyDown(key::Space, 0); }, true},
+        {"resumed", [&] { w.Form_KeyDown(key::Space, 0); }, true},
+        {"hidden", [&] { w.Form_KeyDown(key::F12, 0); }, false},
+        {"skip while hidden", [&] { w.Form_KeyDown(key::Right, 0), after(2000); }, false},
+        {"restored", [&] { w.Form_KeyDown(key::F12, 0); }, true},
+        {"hidden again", [&] { w.Form_KeyDown(key::F12, 0); }, false},
+        {"brought back", [&] { w.Form_BroughtBack(); }, true},
+        {"unloaded for the chooser", [&] { w.Form_KeyDown(key::Enter, 0); }, false},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(keeper.held, s.held) << s.step;
+    }
+    EXPECT_EQ(keeper.holds, 3) << "taken once each time the show came on screen";
+}
