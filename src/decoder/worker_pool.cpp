@@ -19,38 +19,53 @@ void WorkerPool::prepare() {
     }
 }
 
+// A worker that died between pictures (the kernel's memory killer, a crash while idle) costs no
+// picture: a failure before the request reached it is tried once more on a new worker.
 base::Result<system::Picture> WorkerPool::decode(int fd, int maxWidth, int maxHeight,
                                                  system::DecodeAbandon& abandon) {
-    base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
-    if (!acquired.ok()) {
-        return base::Failure{acquired.error()};
+    for (int attempt = 0;; ++attempt) {
+        base::Result<std::unique_ptr<WorkerProcess>> acquired = acquire();
+        if (!acquired.ok()) {
+            return base::Failure{acquired.error()};
+        }
+        std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
+        WorkerProcess* const decoding = worker.get();
+        if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
+            giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
+            return base::Failure{kAbandoned};
+        }
+        base::Result<system::Picture> result = worker->decode(fd, maxWidth, maxHeight);
+        abandon.doneDecoding();
+        sayOnceIfUnconfined(*worker);
+        const bool neverAsked = !result.ok() && worker->fault() == WorkerFault::Died &&
+                                !worker->asked() && !worker->abandoned();
+        giveBack(std::move(worker));
+        if (!neverAsked || attempt > 0) {
+            return result;
+        }
     }
-    std::unique_ptr<WorkerProcess> worker = std::move(acquired).value();
-    WorkerProcess* const decoding = worker.get();
-    if (!abandon.whileDecoding([decoding] { decoding->abandon(); })) {
-        giveBack(std::move(worker));  // abandoned before it was asked anything: still sound
-        return base::Failure{kAbandoned};
-    }
-    base::Result<system::Picture> result = worker->decode(fd, maxWidth, maxHeight);
-    abandon.doneDecoding();
-    sayOnceIfUnconfined(*worker);
-    giveBack(std::move(worker));
-    return result;
 }
 
+// An idle worker found dead is passed over (and reaped, outside the lock) for the next.
 base::Result<std::unique_ptr<WorkerProcess>> WorkerPool::acquire() {
+    std::vector<std::unique_ptr<WorkerProcess>> dead;
     {
         std::lock_guard lock(mutex_);
-        if (!idle_.empty()) {
+        while (!idle_.empty()) {
             std::unique_ptr<WorkerProcess> worker = std::move(idle_.back());
             idle_.pop_back();
-            return worker;
+            if (worker->running()) {
+                return worker;
+            }
+            live_.erase(worker.get());
+            ++faults_.died;
+            dead.push_back(std::move(worker));
         }
     }
     base::Result<std::unique_ptr<WorkerProcess>> worker = WorkerProcess::start(settings_);
     if (worker.ok()) {
         std::lock_guard lock(mutex_);
-        running_.insert(worker.value()->startedPid());
+        live_.insert(worker.value().get());
         ++started_;
     } else {
         std::fprintf(stderr, "lumora: the picture decoder could not be started: %s\n",
@@ -67,7 +82,7 @@ void WorkerPool::giveBack(std::unique_ptr<WorkerProcess> worker) {
         idle_.push_back(std::move(worker));
         return;
     }
-    running_.erase(worker->startedPid());
+    live_.erase(worker.get());
     if (worker->abandoned()) {
         return;
     }
@@ -98,10 +113,12 @@ void WorkerPool::sayOnceIfUnconfined(const WorkerProcess& worker) {
     }
 }
 
+// Each worker kills its own process, and only while it has not reaped it: a pid already freed
+// (and perhaps another process's by now) is never signalled.
 void WorkerPool::endAll() {
     std::lock_guard lock(mutex_);
-    for (pid_t pid : running_) {
-        ::kill(pid, SIGKILL);
+    for (WorkerProcess* worker : live_) {
+        worker->abandon();
     }
 }
 

@@ -53,7 +53,7 @@ class WorkerPool {
     const WorkerSettings settings_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<WorkerProcess>> idle_;
-    std::set<pid_t> running_;
+    std::set<WorkerProcess*> live_;  // idle and busy: every worker not yet given up
     FaultCounts faults_;
     int started_ = 0;
     std::atomic<bool> toldUnconfined_{false};

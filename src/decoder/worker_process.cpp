@@ -65,6 +65,15 @@ void WorkerProcess::abandon() {
     }
 }
 
+bool WorkerProcess::running() const {
+    if (pid_ <= 0) {
+        return false;
+    }
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 // The worker holds nothing worth a goodbye: it is killed and reaped, never left a zombie. It is
 // waited for outside the lock, so abandon() never waits on an exit; only the reap itself, which
 // frees the pid for reuse, happens under it.
@@ -109,6 +118,7 @@ base::Failure WorkerProcess::fail(WorkerFault fault, const std::string& why) {
 }
 
 base::Result<system::Picture> WorkerProcess::decode(int fd, int maxWidth, int maxHeight) {
+    asked_ = false;
     if (!usable()) {
         return base::Failure{"the decoder has ended"};
     }
@@ -127,6 +137,7 @@ base::Result<system::Picture> WorkerProcess::decode(int fd, int maxWidth, int ma
     if (!sendMessage(socket_.get(), request, fd).ok()) {
         return fail(WorkerFault::Died, "the decoder is gone");
     }
+    asked_ = true;
     const base::Result<WithFd<Reply>> answered =
         awaitReply<Reply>("the decoder took too long", "the decoder ended while reading it");
     if (!answered.ok()) {

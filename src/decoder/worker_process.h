@@ -55,6 +55,12 @@ class WorkerProcess {
     void abandon();
     bool abandoned() const { return abandoned_; }
 
+    // Whether the process still runs; false once it has ended, also when it died between
+    // pictures and nobody has noticed yet. Never waits.
+    bool running() const;
+    // The last decode's request reached the worker: a failure before that cost no picture.
+    bool asked() const { return asked_; }
+
     bool usable() const { return fault_ == WorkerFault::None; }
     WorkerFault fault() const { return fault_; }
     pid_t pid() const { return pid_; }  // -1 once ended
@@ -85,6 +91,7 @@ class WorkerProcess {
     WorkerFault fault_ = WorkerFault::None;
     std::atomic<bool> abandoned_{false};
     bool greeted_ = false;
+    bool asked_ = false;
     bool confined_ = false;
     std::string unconfinedReason_;
 };

@@ -1,6 +1,6 @@
 // The decoder worker with faults on demand, for the tests: a file whose content starts with one
-// of the words below makes it crash, hang, allocate without end, or try to open a file and a
-// socket. Everything else is decoded as the real worker does.
+// of the words below makes it crash, hang, end as its memory cap ends it, allocate without end,
+// or try to open a file and a socket. Everything else is decoded as the real worker does.
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder/lockdown.h"
 #include "decoder/worker_main.h"
 #include "formats/picture_decoder.h"
 
@@ -60,6 +61,9 @@ base::Result<system::Picture> decode(int fd, int maxWidth, int maxHeight) {
         for (;;) {
             ::pause();
         }
+    }
+    if (head.starts_with("CAPEXIT")) {  // as the memory watch ends a worker past its cap
+        ::_exit(decoder::kMemoryCapExit);
     }
     if (head.starts_with("ALLOC")) {
         allocateWithoutEnd();

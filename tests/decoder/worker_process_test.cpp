@@ -143,7 +143,8 @@ TEST_F(WorkerProcessTest, FaultsEndAndReapTheWorker) {
     for (const Case& c : {Case{"CRASH", decoder::WorkerFault::Died, false},
                           Case{"HANG", decoder::WorkerFault::Deadline, true},
                           Case{"HANG", decoder::WorkerFault::Deadline, true, false},
-                          Case{"ALLOC", decoder::WorkerFault::MemoryCap, false}}) {
+                          Case{"ALLOC", decoder::WorkerFault::MemoryCap, false},
+                          Case{"CAPEXIT", decoder::WorkerFault::MemoryCap, false}}) {
         const std::string label = c.content + std::string(c.greetedFirst ? "" : ", ungreeted");
         auto worker = startWorker();
         if (c.greetedFirst) {
@@ -176,7 +177,43 @@ TEST(WorkerLoaderEnd, EndAllKillsAWorkerStuckInADecode) {
     loader.endAll();
     slide.join();
     EXPECT_FALSE(result.ok());
+    EXPECT_EQ(loader.faults(), decoder::FaultCounts{}) << "ended by the program: no fault";
+}
+
+// Waits until the child `pid` has exited (it stays a zombie for its owner to reap).
+void awaitExit(pid_t pid) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+}
+
+// A worker killed between two pictures (the kernel's memory killer, say) costs no picture: the
+// next one goes to a new worker, and the dead one is reaped.
+TEST(WorkerLoaderDeath, AWorkerDeadWhileIdleCostsNoPicture) {
+    TestDeadline deadline;
+    decoder::WorkerLoader loader(testing_support::misbehavingWorker(deadline));
+    testing_support::TempTree tree;
+    const std::string picture = tree.file("p.bmp", crafted::encodedPicture(30, 20, "BMP"));
+    ASSERT_TRUE(loader.load(picture).ok());
+    const std::vector<pid_t> idle = loader.idleWorkers();
+    ASSERT_EQ(idle.size(), 1u);
+    ::kill(idle.front(), SIGKILL);
+    awaitExit(idle.front());
+
+    const base::Result<system::Picture> next = loader.load(picture);
+    EXPECT_TRUE(next.ok()) << next.error();
+    EXPECT_EQ(loader.started(), 2);
     EXPECT_EQ(loader.faults().died, 1);
+    EXPECT_TRUE(testing_support::processGone(idle.front())) << "reaped, not left a zombie";
+    EXPECT_NE(loader.idleWorkers(), idle);
+
+    // A worker that dies on the picture it was asked for fails that picture, and only that
+    // one: it is not sent again.
+    EXPECT_FALSE(loader.load(tree.file("crash.jpg", "CRASH")).ok());
+    EXPECT_EQ(loader.faults().died, 2);
+    EXPECT_EQ(loader.started(), 2);
+    EXPECT_TRUE(loader.load(picture).ok());
 }
 
 // An abandon that comes before the decode reached its worker still ends the decode at once: the
