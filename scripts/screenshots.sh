@@ -25,29 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -br -nolisten tcp -noreset \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-
-# Polls a command until it succeeds, for at most $1 seconds.
-wait_for() {
-  local limit=$1
-  shift
-  local deadline=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "screenshots: timed out waiting for: $*" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
-}
-
-wait_for 10 grep -q . "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb HOME="$work" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work"
-unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+source scripts/virtual-screen.sh
+start_virtual_screen "$work"
 
 window_of() {  # the id of the mapped window titled exactly $1
   xdotool search --onlyvisible --name "^$1\$" | head -n1
