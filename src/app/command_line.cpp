@@ -56,11 +56,6 @@ std::string absolutePath(const std::string& path, const std::string& workingFold
     return clean.empty() ? "/" : clean;
 }
 
-std::string parentFolder(const std::string& absolute) {
-    const size_t slash = absolute.rfind('/');
-    return slash == 0 ? "/" : absolute.substr(0, slash);
-}
-
 std::string reasonFor(int error) {
     switch (error) {
         case ENOENT:
@@ -77,6 +72,21 @@ std::string reasonFor(int error) {
         default:
             return "cannot be read (error " + std::to_string(error) + ")";
     }
+}
+
+// The folder as the file system resolves it: ".." after a symbolic link goes up from where the
+// link leads, as the scan's own listings would.
+base::Result<std::string> resolvedFolder(const std::string& given, const std::string& folder) {
+    char* resolved = ::realpath(folder.c_str(), nullptr);
+    if (!resolved) {
+        return refusedPath(given, reasonFor(errno));
+    }
+    std::string path = resolved;
+    std::free(resolved);  // NOLINT: realpath's own buffer
+    if (base::Result<> scannable = playlist::Module1::scannableStart(path); !scannable.ok()) {
+        return refusedPath(given, "a folder with a line break in its name cannot be shown");
+    }
+    return path;
 }
 
 // The folder the show uses for `path`: the folder itself, or a picture's folder.
@@ -97,7 +107,11 @@ base::Result<CommandLine> pictureFolderFor(const std::string& given,
             return refusedPath(given, "the folder cannot be read: " + reasonFor(errno));
         }
         ::closedir(folder);
-        line.pictureFolder = path;
+        base::Result<std::string> resolved = resolvedFolder(given, path);
+        if (!resolved.ok()) {
+            return base::Failure{resolved.error()};
+        }
+        line.pictureFolder = std::move(resolved).value();
         return line;
     }
     if (!S_ISREG(info.st_mode) || !playlist::Module1::isPictureName(path)) {
@@ -107,7 +121,11 @@ base::Result<CommandLine> pictureFolderFor(const std::string& given,
     if (file.get() < 0) {
         return refusedPath(given, "the picture cannot be read: " + reasonFor(errno));
     }
-    line.pictureFolder = parentFolder(path);
+    base::Result<std::string> resolved = resolvedFolder(given, folderOf(path));
+    if (!resolved.ok()) {
+        return base::Failure{resolved.error()};
+    }
+    line.pictureFolder = std::move(resolved).value();
     return line;
 }
 
@@ -139,6 +157,11 @@ std::vector<std::string> pathArguments(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& absolutePath) {
+    const size_t slash = absolutePath.rfind('/');
+    return slash == 0 ? "/" : absolutePath.substr(0, slash);
+}
 
 base::Result<CommandLine> readCommandLine(const std::vector<std::string>& args,
                                           const std::string& workingFolder) {

@@ -16,8 +16,9 @@ struct CommandLine {
     // For standard output instead of a show (the help, the version); the program then ends
     // with status 0. None to run the show.
     std::optional<std::string> answer;
-    // The show's picture folder for this run, absolute, as the file system's bytes; none for
-    // the sample collection.
+    // The show's picture folder for this run, absolute and resolved as the file system resolves
+    // it (no symbolic link, no "..", as the file system's bytes); none for the sample
+    // collection.
     std::optional<std::string> pictureFolder;
 };
 
@@ -32,6 +33,9 @@ base::Result<CommandLine> readCommandLine(const std::vector<std::string>& args,
 
 // The same for main()'s arguments and the process's working folder.
 base::Result<CommandLine> readCommandLine(int argc, char** argv);
+
+// The folder an absolute path names its last part in: "/" for a name directly in the root.
+std::string folderOf(const std::string& absolutePath);
 
 // A refusal as printed on standard error: one line that names the program.
 std::string refusalLine(const std::string& why);

@@ -65,14 +65,21 @@ base::Result<> collectPictures(const std::string& listFilePath, base::FileList& 
 
 }  // namespace
 
-base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
-                           base::StringList& files, const std::string& listFilePath,
-                           ScanProgress* progress) {
+base::Result<> scannableStart(const std::string& startFolder) {
     if (startFolder.empty()) {
         return base::Failure{"No folder to scan was given"};  // "" + "/" would scan everything
     }
     if (startFolder.find_first_of("\r\n") != std::string::npos) {
         return base::Failure{"Cannot scan a folder with a line break in its name: " + startFolder};
+    }
+    return {};
+}
+
+base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
+                           base::StringList& files, const std::string& listFilePath,
+                           ScanProgress* progress) {
+    if (base::Result<> scannable = scannableStart(startFolder); !scannable.ok()) {
+        return scannable;
     }
     std::string start = startFolder;
     if (start.back() != '/') {

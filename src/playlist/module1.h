@@ -34,6 +34,10 @@ class ScanProgress {
 // drops further pictures, which is no failure.
 // A failure's error names the folder or file concerned and the reason. With `progress`, every
 // picture found is counted there, and an abandoned scan stops at its next folder with a failure.
+// Whether a scan can start at `startFolder`: a failure says why not (none given, or a line break
+// in its name, which the list file's lines cannot hold).
+base::Result<> scannableStart(const std::string& startFolder);
+
 base::Result<> scanFolders(const std::string& startFolder, base::FileList& File1,
                            base::StringList& files, const std::string& listFilePath,
                            ScanProgress* progress = nullptr);

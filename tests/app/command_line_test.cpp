@@ -3,6 +3,7 @@
 // error, status 2 and no run. The folder given is the one the first scan walks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <optional>
@@ -30,6 +31,11 @@ class CommandLineTest : public testing::Test {
         std::rename(tree.path("odd").c_str(), tree.path("with space \xff\xfe").c_str());
         tree.file("notes.txt");
         mkfifo(tree.path("pipe.jpg").c_str(), 0600);
+        // link/.. is target as the file system resolves it, not the tree's root.
+        tree.picture("target/t.jpg", 20, 10);
+        tree.folder("target/inner");
+        static_cast<void>(symlink(tree.path("target/inner").c_str(), tree.path("link").c_str()));
+        tree.picture("line\nbreak/p.jpg", 20, 10);
     }
     // The first entry the first scan of `folder` puts in the playlist.
     std::string firstScanned(const std::string& folder) const {
@@ -57,7 +63,12 @@ TEST_F(CommandLineTest, TakesAFolderOrAPictureAsTheShowsFolder) {
         {"a folder", {show}, show, "a.jpg"},
         {"a folder with a trailing slash", {show + "/"}, show, "a.jpg"},
         {"a picture", {show + "/b.jpg"}, show, "a.jpg"},
-        {"relative", {"./show/../show/./b.jpg"}, tree.root() + "/show/../show", "a.jpg"},
+        {"relative", {"./show/../show/./b.jpg"}, show, "a.jpg"},
+        {"through a symbolic link and ..", {"link/.."}, tree.path("target"), "t.jpg"},
+        {"a picture through a symbolic link and ..",
+         {"link/../t.jpg"},
+         tree.path("target"),
+         "t.jpg"},
         {"spaces and bytes that are not UTF-8", {odd + "/p.jpg"}, odd, "p.jpg"},
         {"a name after --", {"--", "show"}, show, "a.jpg"},
     };
@@ -83,6 +94,22 @@ TEST_F(CommandLineTest, AnswersEverythingElseAndDoesNotRun) {
     };
     const Case cases[] = {
         {"missing", {"gone"}, 2, "", "lumora: gone: no such file or folder\n"},
+        {"spaces shown as they are",
+         {"with space/gone"},
+         2,
+         "",
+         "lumora: with space/gone: no such file or folder\n"},
+        {"a lone - is a name", {"-"}, 2, "", "lumora: -: no such file or folder\n"},
+        {"a line break in the folder's name",
+         {"line\nbreak"},
+         2,
+         "",
+         "lumora: line?break: a folder with a line break in its name cannot be shown\n"},
+        {"a picture in a folder with a line break",
+         {"line\nbreak/p.jpg"},
+         2,
+         "",
+         "lumora: line?break/p.jpg: a folder with a line break in its name cannot be shown\n"},
         {"a FIFO named like a picture",
          {"pipe.jpg"},
          2,
@@ -123,6 +150,16 @@ TEST_F(CommandLineTest, AnswersEverythingElseAndDoesNotRun) {
             EXPECT_TRUE(line.value().answer) << c.name << ": does not run";
             EXPECT_FALSE(line.value().pictureFolder) << c.name;
         }
+    }
+}
+
+TEST(PictureFolder, IsWhereThePathNamesItsLastPart) {
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {{"/x.jpg", "/"}, {"/a/x.jpg", "/a"}, {"/a/b/x.jpg", "/a/b"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::folderOf(c.path), c.folder) << c.path;
     }
 }
 
