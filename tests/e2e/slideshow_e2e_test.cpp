@@ -2,6 +2,7 @@
 // checked on screenshots and on disk.
 
 #include <QColor>
+#include <QDir>
 #include <QProcess>
 #include <cmath>
 #include <functional>
@@ -133,6 +134,36 @@ TEST_F(Slideshow, FolderOnTheCommandLineIsShownAndWrittenToTheListFile) {
     EXPECT_FALSE(otherFolderShown);
     expectPlaced(*first, P::kTooTall);
     EXPECT_EQ(listFile(), listOf(folder));
+    ASSERT_TRUE(input().key("Escape"));
+    expectEndsWithinASecond();
+}
+
+// The show's folder goes away for longer than a pass (a share that drops out while its server
+// restarts) and comes back: the show goes on over black with its notices, and shows the
+// pictures again by itself, no key pressed.
+TEST_F(Slideshow, FolderThatGoesAwayAndComesBackIsShownAgainByItself) {
+    const QSize size(400, 300);
+    const PictureCollection own(qEnvironmentVariable("LUMORA_E2E_PROGRAM"),
+                                {{"a.bmp", size, Qt::red}, {"b.bmp", size, Qt::blue}});
+    ASSERT_TRUE(own.ok()) << own.failure().toStdString();
+    const QPoint middle(kScreenWidth / 2, kScreenHeight / 2);
+    const auto pictureShown = [&](const QImage& s) {
+        return near(s.pixel(middle), Qt::red, 12) || near(s.pixel(middle), Qt::blue, 12);
+    };
+    ASSERT_NO_FATAL_FAILURE(startOneSecondShow(&own));
+    ASSERT_TRUE(waitFor("a picture", pictureShown, 5s));
+
+    const QString away = own.folder() + ".away";
+    ASSERT_TRUE(QDir().rename(own.folder(), away));
+    EXPECT_TRUE(waitFor(
+        "black, the pictures gone",
+        [&](const QImage& s) { return near(s.pixel(middle), Qt::black, 12); }, 5s));
+    // Two pictures and the rescan a pass: four seconds are more than a pass.
+    EXPECT_TRUE(holdsFor(4s, [&](const QImage& s) { return !pictureShown(s); }));
+    EXPECT_TRUE(program().running());
+
+    ASSERT_TRUE(QDir().rename(away, own.folder()));
+    EXPECT_TRUE(waitFor("a picture again", pictureShown, 6s));
     ASSERT_TRUE(input().key("Escape"));
     expectEndsWithinASecond();
 }

@@ -232,3 +232,36 @@ TEST(ListFileFault, FifoInPlaceOfTheListFileGivesANoticeInsteadOfBlocking) {
 }
 
 }  // namespace
+
+// The library's share drops out for longer than a pass (the NAS restarts overnight) and comes
+// back: meanwhile the show goes on with its notices, scans at most once a slide and grows
+// nothing; once the share is back it shows the pictures again by itself.
+TEST_F(TreeFault, ShareThatDropsOutAndComesBackIsShownAgainByItself) {
+    picture("a.bmp");
+    picture("B/b.bmp");
+    auto& w = open();
+    after(7000);
+    ASSERT_EQ(playlist().size(), 2u);
+    ASSERT_FALSE(w.imgPictures.picture().empty());
+
+    const std::string away = tree.path("away");
+    std::filesystem::rename(host.folder, away);
+    const int readsBefore = host.folderReads;
+    constexpr int kSlidesAway = 8;  // four passes of the old playlist and its rescans
+    for (int slide = 0; slide < kSlidesAway; ++slide) {
+        after(7000);
+        EXPECT_TRUE(w.imgPictures.picture().empty()) << slide;
+        EXPECT_TRUE(w.lblTimer.visible()) << slide;
+    }
+    EXPECT_LE(host.folderReads - readsBefore, kSlidesAway) << "at most a scan a slide";
+    EXPECT_EQ(playlist().size(), 2u) << "nothing grows while the share is away";
+
+    std::filesystem::rename(away, host.folder);
+    int slidesToComeBack = 0;
+    while (w.imgPictures.picture().empty() && slidesToComeBack < 4) {
+        after(7000);
+        ++slidesToComeBack;
+    }
+    EXPECT_FALSE(w.imgPictures.picture().empty()) << "shown again without a key";
+    EXPECT_LE(slidesToComeBack, 3) << "within a pass of the old playlist and its rescan";
+}
