@@ -5,6 +5,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QFileInfo>
 #include <QObject>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -121,6 +122,13 @@ class BusScreenKeeper::Session {
             }
         }
         settleAll();
+    }
+
+    bool pending() const {
+        return bus_ == Bus::Joining ||
+               std::any_of(routes_.begin(), routes_.end(), [](const RouteHold& r) {
+                   return r.step == RouteHold::Step::Asking || r.step == RouteHold::Step::Releasing;
+               });
     }
 
   private:
@@ -250,6 +258,10 @@ BusScreenKeeper::~BusScreenKeeper() = default;
 
 void BusScreenKeeper::hold(bool held) {
     session_->hold(held);
+}
+
+bool BusScreenKeeper::pending() const {
+    return session_->pending();
 }
 
 }  // namespace lumora::system

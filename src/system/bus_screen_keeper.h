@@ -31,6 +31,8 @@ class BusScreenKeeper : public ScreenKeeper {
     // The bus is joined at the first hold. A hold let go before its answer came is given back
     // when the answer comes.
     void hold(bool held) override;
+    // The bus is being joined, or a request still waits for its answer.
+    bool pending() const;
 
   private:
     class Session;
