@@ -56,6 +56,11 @@ class Slideshow : public ProgramSession {
         ASSERT_NO_FATAL_FAILURE(launch(from ? *from : collection(), arguments, wrapper));
         ASSERT_TRUE(
             waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
+        ASSERT_NO_FATAL_FAILURE(startWithOneSecond());
+    }
+
+    // On the start screen: 1 into the seconds box, and Start.
+    void startWithOneSecond() {
         const QPoint box = onStartScreen(kSecondsBox);
         ASSERT_TRUE(input().clickAt(box.x(), box.y()));
         ASSERT_TRUE(input().key("ctrl+a"));
