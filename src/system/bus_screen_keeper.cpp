@@ -68,8 +68,6 @@ bool objectAbsent(const QString& error) {
 
 std::atomic<int> connectionCount{0};
 
-}  // namespace
-
 // One route's hold, moved on only by the keeper's wish and the service's answers: a request or
 // release waits for its answer before the next goes out, so a hold let go while its answer is
 // on its way is released when the cookie comes, and none is ever asked for twice.
@@ -85,6 +83,8 @@ struct RouteHold {
     bool gaveUp = false;  // absent or failed during this hold; asked again at the next
     bool told = false;    // its failure has been said
 };
+
+}  // namespace
 
 class BusScreenKeeper::Session {
   public:
