@@ -26,19 +26,10 @@ class ScreenKept : public Slideshow {
         setProgramVariable("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     }
 
-    // The routes held now, sorted.
-    QStringList held() {
-        QStringList routes;
-        for (const QString& hold : standin_->held()) {
-            routes << hold.section(' ', 0, 0);
-        }
-        routes.sort();
-        return routes;
-    }
-
     bool waitForHeld(const char* when, const QStringList& routes) {
-        const bool reached = standin_->waitUntil([&] { return held() == routes; }, 5s);
-        EXPECT_TRUE(reached) << when << ": held " << held().join(", ").toStdString()
+        const bool reached =
+            standin_->waitUntil([&] { return standin_->routesHeld() == routes; }, 5s);
+        EXPECT_TRUE(reached) << when << ": held " << standin_->routesHeld().join(", ").toStdString()
                              << "\nrecord:\n"
                              << record();
         return reached;
@@ -92,7 +83,7 @@ TEST_F(ScreenKept, HeldWhileTheShowIsOnScreen) {
     expectEndsWithinASecond();
     EXPECT_TRUE(standin_->waitUntil([&] { return count("left") == 1; }, 5s)) << record();
     EXPECT_EQ(standin_->linesOf("left").value(0), "left\t" + client);
-    EXPECT_TRUE(held().isEmpty()) << record();
+    EXPECT_TRUE(standin_->routesHeld().isEmpty()) << record();
 
     EXPECT_EQ(count("hold"), 3 * 4) << "each route taken once each time the show came on screen";
     EXPECT_EQ(count("stray"), 0) << record();
@@ -106,7 +97,7 @@ TEST_F(ScreenKept, KilledProgramLeavesTheBusAndItsHoldsGo) {
     ASSERT_EQ(::kill(static_cast<pid_t>(program().pid()), SIGKILL), 0);
     ASSERT_TRUE(program().waitForExit(5s));
     EXPECT_TRUE(standin_->waitUntil([&] { return count("left") == 1; }, 5s)) << record();
-    EXPECT_TRUE(held().isEmpty()) << record();
+    EXPECT_TRUE(standin_->routesHeld().isEmpty()) << record();
     EXPECT_EQ(count("release"), 0) << "nothing let go by the program itself";
 }
 

@@ -158,6 +158,15 @@ QStringList BusStandin::held() {
     return holds;
 }
 
+QStringList BusStandin::routesHeld() {
+    QStringList routes;
+    for (const QString& hold : held()) {
+        routes << hold.section(' ', 0, 0);
+    }
+    routes.sort();
+    return routes;
+}
+
 bool BusStandin::waitUntil(const std::function<bool()>& condition,
                            std::chrono::milliseconds limit) {
     return bus_testing::waitUntil(

@@ -53,6 +53,8 @@ class BusStandin {
     const QStringList& lines();
     // The holds that stand now, as "route token", in the order they were taken.
     QStringList held();
+    // The routes of those holds, sorted: one route held twice shows twice.
+    QStringList routesHeld();
     // The lines that start with `kind` ("hold", "release", "stray", "left").
     QStringList linesOf(const QString& kind);
 

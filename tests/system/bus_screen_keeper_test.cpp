@@ -105,7 +105,7 @@ class BusKeeper : public ::testing::Test {
 
     // Until the keeper has every answer and the stand-in holds `routes`.
     bool waitForHeld(const QStringList& routes) {
-        const bool held = settle([&] { return routesHeld() == routes; });
+        const bool held = settle([&] { return standin_->routesHeld() == routes; });
         EXPECT_TRUE(held) << "held: " << standin_->held().join(", ").toStdString() << "\nrecord:\n"
                           << standin_->lines().join('\n').toStdString();
         return held;
@@ -113,15 +113,6 @@ class BusKeeper : public ::testing::Test {
 
     bool settle(const std::function<bool()>& condition) {
         return standin_->waitUntil([&] { return !keeper_->pending() && condition(); });
-    }
-
-    QStringList routesHeld() {
-        QStringList routes;
-        for (const QString& hold : standin_->held()) {
-            routes << hold.section(' ', 0, 0);
-        }
-        routes.sort();
-        return routes;
     }
 
     int count(const QString& kind) { return int(standin_->linesOf(kind).size()); }
@@ -239,7 +230,7 @@ TEST_F(BusKeeper, RefusingServiceIsNamedOnceAndTheOthersHold) {
     for (int round = 1; round <= 3; ++round) {
         keeper().hold(true);
         ASSERT_TRUE(settle([&] { return count("refuse") == round; }));
-        EXPECT_EQ(routesHeld(), QStringList{"power"});
+        EXPECT_EQ(standin_->routesHeld(), QStringList{"power"});
         keeper().hold(false);
         ASSERT_TRUE(waitForHeld({}));
     }
