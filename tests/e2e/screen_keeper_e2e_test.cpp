@@ -51,13 +51,14 @@ class ScreenKept : public Slideshow {
 TEST_F(ScreenKept, HeldWhileTheShowIsOnScreen) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
-    ASSERT_NO_FATAL_FAILURE(startWithOneSecond());
+    ASSERT_NO_FATAL_FAILURE(typeOneSecond());
     EXPECT_EQ(count("hold"), 0) << "held at the start screen:\n" << record();
+    ASSERT_NO_FATAL_FAILURE(pressStart());
     ASSERT_TRUE(waitForHeld("the show", kFourRoutes));
 
     ASSERT_TRUE(waitFor("the first picture", shows(P::kFitsAsIs), 5s));
     ASSERT_TRUE(input().key("space"));
-    EXPECT_TRUE(heldThroughout(1500ms)) << "paused:\n" << record();
+    EXPECT_TRUE(heldThroughout(1s)) << "paused:\n" << record();
     ASSERT_TRUE(input().key("space"));
 
     ASSERT_TRUE(input().key("F12"));

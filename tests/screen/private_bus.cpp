@@ -110,6 +110,9 @@ BusStandin::~BusStandin() {
 }
 
 void BusStandin::read() {
+    // What has come since, even when no event has been handled in between.
+    while (process_.waitForReadyRead(0)) {
+    }
     partial_ += process_.readAllStandardOutput();
     for (qsizetype end = partial_.indexOf('\n'); end >= 0; end = partial_.indexOf('\n')) {
         lines_ << QString::fromUtf8(partial_.left(end));
