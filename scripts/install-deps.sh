@@ -21,7 +21,8 @@ test_packages=(
   # Holds the program's folder listings, as a slow network share would.
   strace
   # Each desktop of the matrix with what a session gives it: a session bus, and xfwm4's
-  # settings service, which it cannot start without.
+  # settings service, which it cannot start without. The screen keeper's tests run their
+  # stand-in services on a private bus of the same dbus-daemon.
   dbus-daemon openbox xfwm4 xfconf mutter weston
   dpkg-dev file lintian desktop-file-utils appstream
   locales

@@ -6,6 +6,7 @@
 #include "base/home_folder.h"
 #include "decoder/worker_pool.h"
 #include "playlist/module1.h"
+#include "system/bus_screen_keeper.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
@@ -26,7 +27,11 @@ int runProgram(const std::optional<std::string>& pictureFolder) {
         loader.endAll();
         system::ProgramEnd::exitProcess();
     });
-    const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
+    // Every way of keeping the screen on that the desktop may honour, held together.
+    system::ScreenKeepers screenKeepers;
+    screenKeepers.add(std::make_unique<system::BusScreenKeeper>());
+    const system::Platform platform{
+        clock, pointer, system::Screen::primary(), loader, programEnd, {}, screenKeepers};
 
     Program program(platform, {pictureFolder.value_or(defaultPictureFolder()), base::homeFolder(),
                                playlist::Module1::defaultListFilePath()});

@@ -82,6 +82,7 @@ void ProgramSession::launch(const PictureCollection& from, const QStringList& ar
     env.insert("HOME", home_->path());
     env.insert("XDG_CACHE_HOME", home_->path() + "/cache");
     env.insert("XDG_RUNTIME_DIR", home_->path());
+    env.insert(programVariables_);
     QStringList command = wrapper + QStringList{from.programPath()} + arguments;
     const QString first = command.takeFirst();
     program_ = std::make_unique<ChildProcess>(first, command, env);

@@ -41,6 +41,10 @@ class ProgramSession : public ::testing::Test {
     void launch();
     void launch(const PictureCollection& from, const QStringList& arguments = {},
                 const QStringList& wrapper = {});
+    // A variable of the program's environment on top of the X server's, for the next launch.
+    void setProgramVariable(const QString& name, const QString& value) {
+        programVariables_.insert(name, value);
+    }
     ChildProcess& program() { return *program_; }
     const DesktopInput& input() const { return *input_; }
     const PictureCollection& collection() const { return *collection_; }
@@ -71,6 +75,7 @@ class ProgramSession : public ::testing::Test {
     std::unique_ptr<DesktopInput> input_;
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<ChildProcess> program_;
+    QProcessEnvironment programVariables_;
 };
 
 }  // namespace e2e

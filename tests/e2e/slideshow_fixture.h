@@ -56,10 +56,19 @@ class Slideshow : public ProgramSession {
         ASSERT_NO_FATAL_FAILURE(launch(from ? *from : collection(), arguments, wrapper));
         ASSERT_TRUE(
             waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
+        ASSERT_NO_FATAL_FAILURE(typeOneSecond());
+        ASSERT_NO_FATAL_FAILURE(pressStart());
+    }
+
+    // On the start screen: 1 into the seconds box.
+    void typeOneSecond() {
         const QPoint box = onStartScreen(kSecondsBox);
         ASSERT_TRUE(input().clickAt(box.x(), box.y()));
         ASSERT_TRUE(input().key("ctrl+a"));
         ASSERT_TRUE(input().type("1"));
+    }
+
+    void pressStart() {
         const QPoint start = onStartScreen(kStartButton);
         ASSERT_TRUE(input().clickAt(start.x(), start.y()));
     }
