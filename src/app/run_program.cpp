@@ -5,6 +5,7 @@
 #include "base/home_folder.h"
 #include "decoder/worker_pool.h"
 #include "playlist/module1.h"
+#include "system/x11_screen_keeper.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 
@@ -23,7 +24,14 @@ int runProgram(const std::optional<std::string>& pictureFolder) {
         loader.endAll();
         system::ProgramEnd::exitProcess();
     });
-    const system::Platform platform{clock, pointer, system::Screen::primary(), loader, programEnd};
+    // Every route that keeps the screen on is held at once; the Wayland idle inhibitor follows
+    // the show's own surface and so lives with its window.
+    system::ScreenKeepers screenKeepers;
+    if (auto x11 = system::x11ScreenKeeper(clock)) {
+        screenKeepers.add(std::move(x11));
+    }
+    const system::Platform platform{
+        clock, pointer, system::Screen::primary(), loader, programEnd, {}, screenKeepers};
 
     Program program(platform, {pictureFolder.value_or(defaultPictureFolder()), base::homeFolder(),
                                playlist::Module1::defaultListFilePath()});

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "ui/desktop.h"
+#include "ui/wayland_idle_inhibitor.h"
 #include "ui/window_widget.h"
 
 namespace lumora::ui {
@@ -50,6 +51,9 @@ Window::Window(const system::Platform& platform, Border border, const std::strin
     widget_->desktopStateHandler = [this] { desktopStateChanged(); };
     if (platform_.screen.windowing == system::Windowing::X11) {
         watchFrames();
+    }
+    if (platform_.screen.windowing == system::Windowing::Wayland) {
+        idleInhibitor_ = std::make_unique<WaylandIdleInhibitor>(widget_);
     }
 }
 
@@ -293,6 +297,9 @@ void Window::keepScreenOn(bool on) {
     }
     screenKeptOn_ = on;
     platform_.screenKeeper.hold(on);
+    if (idleInhibitor_) {
+        idleInhibitor_->keep(on);
+    }
 }
 
 void Window::onCloseBox(std::function<void()> handler) {
