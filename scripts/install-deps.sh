@@ -30,6 +30,9 @@ test_packages=(
   locales
   # The colour profiles the colour-management tests store their pictures in.
   colord-data
+  # The Wayland idle test: sway without a screen, swayidle as the observer of idle time, and a
+  # virtual keyboard for its key presses (sway runs with no input devices).
+  sway swayidle wtype
 )
 bench_packages=(xvfb libjpeg-turbo-progs feh procps xdotool strace)
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -1,0 +1,62 @@
+// The show against a Wayland compositor's idle time: sway, with swayidle counting 3 s without
+// input as idle. The show keeps its surface from going idle through the idle inhibitor; the start
+// screen and the show hidden by F12 do not.
+
+#include <gtest/gtest.h>
+
+#include "poll_until.h"
+#include "sway_session.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kStartScreen = "Lumora 100 Photo Collection";
+const QString kShow = "Slideshow Program";
+
+TEST(WaylandIdle, ShowKeepsSwayFromGoingIdleAndF12LetsItGo) {
+    const QString program = qEnvironmentVariable("LUMORA_E2E_PROGRAM");
+    ASSERT_FALSE(program.isEmpty()) << "LUMORA_E2E_PROGRAM does not name the program";
+    SwaySession sway(3);
+    ASSERT_TRUE(sway.ready()) << sway.failure().toStdString();
+    const auto lumora = sway.start(program);
+    ASSERT_TRUE(lumora->started());
+    const auto focused = [&](const QString& title) {
+        const auto window = sway.window(title);
+        return window && window->value("focused").toBool();
+    };
+    const auto idleWithin = [&](std::chrono::milliseconds limit) {
+        return pollUntil([&] { return sway.idle(); }, limit, 100ms);
+    };
+    const auto awakeFor = [&](std::chrono::milliseconds period) {
+        return !pollUntil([&] { return sway.idle() || !lumora->running(); }, period, 100ms);
+    };
+
+    ASSERT_TRUE(pollUntil([&] { return focused(kStartScreen); }, 10s, 100ms))
+        << "the start screen did not come up with the keyboard";
+    EXPECT_TRUE(idleWithin(8s))
+        << "the control: the start screen leaves the compositor's idle time alone";
+
+    ASSERT_TRUE(sway.key("space"));  // Start has the keyboard
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const auto show = sway.window(kShow);
+            return show && show->value("visible").toBool() &&
+                   show->value("fullscreen_mode").toInt() == 1;
+        },
+        5s, 100ms))
+        << "the show did not come on the output, full screen";
+    EXPECT_TRUE(awakeFor(8s)) << "idle during the show";
+
+    ASSERT_TRUE(sway.key("F12"));
+    EXPECT_TRUE(idleWithin(6s)) << "the hidden show still holds the compositor awake";
+
+    ASSERT_TRUE(sway.key("F12"));
+    EXPECT_TRUE(pollUntil([&] { return !sway.idle(); }, 2s, 50ms));
+    EXPECT_TRUE(awakeFor(6s)) << "the show brought back does not hold the compositor awake again";
+    EXPECT_TRUE(lumora->running());
+}
+
+}  // namespace
+}  // namespace e2e
