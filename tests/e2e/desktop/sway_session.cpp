@@ -128,8 +128,11 @@ std::unique_ptr<ChildProcess> SwaySession::start(const QString& program,
     return run(program, arguments, env);
 }
 
-bool SwaySession::key(const QString& name) {
-    const auto typed = run("wtype", {"-k", name}, environment());
+bool SwaySession::key(const QString& name, const QString& modifier) {
+    const QStringList press = modifier.isEmpty()
+                                  ? QStringList{"-k", name}
+                                  : QStringList{"-M", modifier, "-k", name, "-m", modifier};
+    const auto typed = run("wtype", press, environment());
     return typed->started() && typed->waitForExit(5s) && typed->process().exitCode() == 0;
 }
 

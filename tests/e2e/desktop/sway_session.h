@@ -28,8 +28,8 @@ class SwaySession {
 
     // Starts `program` as the session's user on the compositor, with Qt's Wayland platform.
     std::unique_ptr<ChildProcess> start(const QString& program, const QStringList& arguments = {});
-    // xkb key names: "space", "F12".
-    bool key(const QString& name);
+    // xkb key names ("space", "F12"), with a modifier held if one is named ("alt").
+    bool key(const QString& name, const QString& modifier = {});
     bool idle() const;
     // The window with this title in the compositor's tree, as swaymsg reports it.
     std::optional<QJsonObject> window(const QString& title) const;
