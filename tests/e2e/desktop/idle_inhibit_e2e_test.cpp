@@ -56,8 +56,8 @@ TEST(WaylandIdle, ShowKeepsSwayFromGoingIdleAndF12LetsItGo) {
     ASSERT_TRUE(sway.key("F12"));
     EXPECT_TRUE(idleWithin(6s)) << "the hidden show still holds the compositor awake";
 
-    ASSERT_TRUE(sway.key("F12"));
-    EXPECT_TRUE(pollUntil([&] { return !sway.idle(); }, 2s, 50ms));
+    ASSERT_TRUE(sway.key("F12"));  // sway cannot minimise: the show kept the keyboard
+    EXPECT_TRUE(showOnTheOutput()) << "F12 did not bring the show back, full screen";
     EXPECT_TRUE(awakeFor(6s)) << "the show brought back does not hold the compositor awake again";
 
     ASSERT_TRUE(sway.key("Return"));
