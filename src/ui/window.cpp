@@ -52,9 +52,6 @@ Window::Window(const system::Platform& platform, Border border, const std::strin
     if (platform_.screen.windowing == system::Windowing::X11) {
         watchFrames();
     }
-    if (platform_.screen.windowing == system::Windowing::Wayland) {
-        idleInhibitor_ = std::make_unique<WaylandIdleInhibitor>(widget_);
-    }
 }
 
 Window::~Window() {
@@ -297,6 +294,10 @@ void Window::keepScreenOn(bool on) {
     }
     screenKeptOn_ = on;
     platform_.screenKeeper.hold(on);
+    // Only a window that holds the screen follows its surface.
+    if (on && !idleInhibitor_ && screen().windowing == system::Windowing::Wayland) {
+        idleInhibitor_ = std::make_unique<WaylandIdleInhibitor>(widget_);
+    }
     if (idleInhibitor_) {
         idleInhibitor_->keep(on);
     }

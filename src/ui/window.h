@@ -113,7 +113,7 @@ class Window : public Container {
     BringBackWatch bringBack_;
     bool wayBackWatched_ = false;
     bool screenKeptOn_ = false;
-    std::unique_ptr<WaylandIdleInhibitor> idleInhibitor_;  // on Wayland only
+    std::unique_ptr<WaylandIdleInhibitor> idleInhibitor_;  // on Wayland, from the first hold
     std::function<void()> broughtBackHandler_;
 };
 
