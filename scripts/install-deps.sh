@@ -13,6 +13,9 @@ run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins libqt6svg6
   libstb-dev libgif-dev libtiff-dev libseccomp-dev libx11-dev libxfixes-dev libxcb1-dev
+  # Keeping the screen on: the X server's screen saver extension, and the Wayland idle
+  # inhibitor's protocol with the Qt platform interface that hands out the window's surface.
+  libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev
   fonts-liberation fonts-dejavu-core
 )
 test_packages=(
@@ -28,6 +31,9 @@ test_packages=(
   locales
   # The colour profiles the colour-management tests store their pictures in.
   colord-data
+  # The Wayland idle test: sway without a screen, swayidle as the observer of idle time, and a
+  # virtual keyboard for its key presses (sway runs with no input devices).
+  sway swayidle wtype
 )
 bench_packages=(xvfb libjpeg-turbo-progs feh procps xdotool strace)
 fuzz_packages=(clang-14 libclang-rt-14-dev)

@@ -7,6 +7,7 @@
 #include "decoder/worker_pool.h"
 #include "playlist/module1.h"
 #include "system/bus_screen_keeper.h"
+#include "system/x11_screen_keeper.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/window.h"
@@ -27,9 +28,14 @@ int runProgram(const std::optional<std::string>& pictureFolder) {
         loader.endAll();
         system::ProgramEnd::exitProcess();
     });
-    // Every way of keeping the screen on that the desktop may honour, held together.
+    // Every route that keeps the screen on is held at once: the desktop's services on the
+    // session bus and the X server's own saver. The Wayland idle inhibitor follows the show's own
+    // surface and so lives with its window.
     system::ScreenKeepers screenKeepers;
     screenKeepers.add(std::make_unique<system::BusScreenKeeper>());
+    if (auto x11 = system::x11ScreenKeeper(clock)) {
+        screenKeepers.add(std::move(x11));
+    }
     const system::Platform platform{
         clock, pointer, system::Screen::primary(), loader, programEnd, {}, screenKeepers};
 

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "ui/desktop.h"
+#include "ui/wayland_idle_inhibitor.h"
 #include "ui/window_widget.h"
 
 namespace lumora::ui {
@@ -312,6 +313,13 @@ void Window::keepScreenOn(bool on) {
     }
     screenKeptOn_ = on;
     platform_.screenKeeper.hold(on);
+    // Only a window that holds the screen follows its surface.
+    if (on && !idleInhibitor_ && screen().windowing == system::Windowing::Wayland) {
+        idleInhibitor_ = std::make_unique<WaylandIdleInhibitor>(widget_);
+    }
+    if (idleInhibitor_) {
+        idleInhibitor_->keep(on);
+    }
 }
 
 void Window::onCloseBox(std::function<void()> handler) {

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "system/platform.h"
@@ -31,6 +32,7 @@ class Container {
 };
 
 class WindowWidget;
+class WaylandIdleInhibitor;
 
 class Window : public Container {
   public:
@@ -81,8 +83,8 @@ class Window : public Container {
     // says so (set before the move that hides the window).
     void onBroughtBack(std::function<void()> handler);
     void watchForWayBack(bool watched);
-    // Keeps the screen on while the owner asks (through the platform's keepers); let go when
-    // the window is destroyed.
+    // Keeps the screen on while the owner asks (through the platform's keepers, and on Wayland
+    // an idle inhibitor on the window's own surface); let go when the window is destroyed.
     void keepScreenOn(bool on);
 
   private:
@@ -111,6 +113,7 @@ class Window : public Container {
     BringBackWatch bringBack_;
     bool wayBackWatched_ = false;
     bool screenKeptOn_ = false;
+    std::unique_ptr<WaylandIdleInhibitor> idleInhibitor_;  // on Wayland, from the first hold
     std::function<void()> broughtBackHandler_;
 };
 

@@ -56,6 +56,11 @@ class Slideshow : public ProgramSession {
         ASSERT_NO_FATAL_FAILURE(launch(from ? *from : collection(), arguments, wrapper));
         ASSERT_TRUE(
             waitFor("the start screen", [&](const QImage& s) { return startScreenShown(s); }));
+        ASSERT_NO_FATAL_FAILURE(startOneSecondShowFromStartScreen());
+    }
+
+    // Types 1 into the seconds box of the start screen on screen and presses Start.
+    void startOneSecondShowFromStartScreen() {
         ASSERT_NO_FATAL_FAILURE(typeOneSecond());
         ASSERT_NO_FATAL_FAILURE(pressStart());
     }
