@@ -12,7 +12,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins libqt6svg6
-  libstb-dev libgif-dev libtiff-dev libseccomp-dev libx11-dev libxfixes-dev libxcb1-dev
+  libstb-dev libgif-dev libtiff-dev libjpeg62-turbo-dev libseccomp-dev libx11-dev libxfixes-dev libxcb1-dev
   fonts-liberation fonts-dejavu-core
 )
 test_packages=(
