@@ -248,4 +248,17 @@ TEST(JpegDecoder, FileCutShortShowsWhatQtsReaderShows) {
     }
 }
 
+// Each scan walks the whole frame's coefficients: a file of thousands of tiny scans is refused
+// rather than held for seconds (Qt's reader would go through them all).
+TEST(JpegDecoder, ProgressiveFileOfThousandsOfScansIsRefused) {
+    testing_support::TempTree tree;
+    const std::string path = tree.file("scans.jpg", jpeg_pictures::thousandsOfScans(16, 16));
+    ASSERT_FALSE(qtRead(path).isNull()) << "a well-formed file";
+
+    const base::Result<system::Picture> result = formats::InProcessLoader().load(path);
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "more than 1000 scans");
+}
+
 }  // namespace

@@ -13,8 +13,10 @@ namespace jpeg_pictures {
 
 // A w x h JPEG of `components` bytes a pixel given in `in` space, stored as `stored` (CMYK input
 // with a YCCK store gives YCCK), quality 95; libjpeg writes Adobe's marker for CMYK and YCCK.
+// `scans`, when given, is the progressive scan script.
 inline std::string encode(const std::vector<unsigned char>& pixels, int w, int h, int components,
-                          J_COLOR_SPACE in, J_COLOR_SPACE stored) {
+                          J_COLOR_SPACE in, J_COLOR_SPACE stored,
+                          const std::vector<jpeg_scan_info>& scans = {}) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);  // a fault in a fixture ends the test program
@@ -29,6 +31,10 @@ inline std::string encode(const std::vector<unsigned char>& pixels, int w, int h
     jpeg_set_defaults(&cinfo);
     jpeg_set_colorspace(&cinfo, stored);
     jpeg_set_quality(&cinfo, 95, TRUE);
+    if (!scans.empty()) {
+        cinfo.scan_info = scans.data();
+        cinfo.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         auto* row = const_cast<unsigned char*>(pixels.data()) +
@@ -54,6 +60,31 @@ inline std::string cmyk(int w, int h, J_COLOR_SPACE stored) {
         }
     }
     return encode(pixels, w, h, 4, JCS_CMYK, stored);
+}
+
+// A small progressive colour JPEG sent in about 2,000 scans: every coefficient of each component
+// on its own, one bit at a time (as fine as libjpeg's scripts go), where real files have about ten.
+inline std::string thousandsOfScans(int w, int h) {
+    constexpr int kFinestBits = 10;  // libjpeg's largest successive-approximation shift
+    std::vector<jpeg_scan_info> scans;
+    for (int al = kFinestBits; al >= 0; --al) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, al == kFinestBits ? 0 : al + 1, al});
+    }
+    for (int component = 0; component < 3; ++component) {
+        for (int k = 1; k < 64; ++k) {
+            for (int al = kFinestBits; al >= 0; --al) {
+                scans.push_back(
+                    {1, {component, 0, 0, 0}, k, k, al == kFinestBits ? 0 : al + 1, al});
+            }
+        }
+    }
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < w * h; ++i) {
+        pixels.insert(pixels.end(),
+                      {static_cast<unsigned char>(i * 7), static_cast<unsigned char>(i),
+                       static_cast<unsigned char>(255 - i)});
+    }
+    return encode(pixels, w, h, 3, JCS_RGB, JCS_YCbCr, scans);
 }
 
 // `jpeg` with an EXIF block (APP1) right after its start marker, whose first directory holds
