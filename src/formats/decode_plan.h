@@ -23,12 +23,10 @@ struct DecodePlan {
 };
 
 // `reducible`: the decoder scales while decoding by M/8, M = 1 ... 8 (JPEG's DCT scaling), and
-// the plan picks the smallest M whose size, ceil(natural * M / 8), still covers the target both
-// ways. Only what is left is scaled smoothly, so the buffer is under twice the target each way
-// (at most 2/8 for a target just over 1/8; 4/8 for one just over 3/8 is only 1.33 times) unless
-// the picture is more than 8 times larger, where 1/8 it stays. A decoder that can only halve
-// (1/2, 1/4, 1/8) never needs more than the same rule allows: above 1/8 both buffers are under
-// four times the target, below it both are 1/8.
+// the plan takes the smallest M whose size still covers the target both ways. Above 1/8 that
+// buffer is under twice the target each way (2/8 for a target just over 1/8), and so is a
+// halving decoder's (1/2, 1/4, 1/8: Qt's reader); at 1/8 and below both decode at 1/8, so one
+// refusal rule holds for both.
 DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible);
 
 // The size a JPEG decoder gives at `eighths`/8: each side rounded up, as libjpeg rounds it.

@@ -12,9 +12,12 @@
 #include "formats/in_process_loader.h"
 #include "support/crafted_pictures.h"
 #include "support/jpeg_pictures.h"
+#include "support/picture_compare.h"
 #include "support/temp_tree.h"
 
 using namespace lumora;
+using picture_compare::largestDifference;
+using picture_compare::psnr;
 
 namespace {
 
@@ -51,47 +54,11 @@ QImage photoLike(int w, int h) {
     return image;
 }
 
-double psnr(const QImage& a0, const QImage& b0) {
-    const QImage a = a0.convertToFormat(QImage::Format_RGB32);
-    const QImage b = b0.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-                sum += d * d;
-            }
-        }
-    }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
 // What Qt's reader shows of the file, turned upright as it turns it.
 QImage qtRead(const std::string& path) {
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(true);
     return reader.read();
-}
-
-// The largest difference of any channel at any pixel; -1 when the sizes differ.
-int largestDifference(const QImage& a0, const QImage& b0) {
-    if (a0.size() != b0.size()) {
-        return -1;
-    }
-    const QImage a = a0.convertToFormat(QImage::Format_RGB32);
-    const QImage b = b0.convertToFormat(QImage::Format_RGB32);
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return most;
 }
 
 TEST(DecodePlan, DecodesAtTheSmallestEighthThatCoversTheFit) {
