@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
             fs::create_hard_link(root / ("show-src-" + std::to_string(i % 4) + ".jpg"), link);
         }
     }
-    // A show of 12 MP phone photos: one photo, linked five times.
+    // A show of 12 MP phone photos: one photo, linked twenty times.
     fs::create_directories(root / "show-12mp");
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 20; ++i) {
         const fs::path link = root / "show-12mp" / ("phone" + std::to_string(i) + ".jpg");
         if (!fs::exists(link)) {
             fs::create_hard_link(root / "photo-12mp.jpg", link);
