@@ -140,8 +140,8 @@ bool create(Session* s) {
     s->errors.error_exit = failDecode;
     s->errors.output_message = stayQuiet;
     s->cinfo.client_data = s;
+    s->created = true;  // destroying is safe from the first step of creating on
     jpeg_CreateDecompress(&s->cinfo, JPEG_LIB_VERSION, sizeof s->cinfo);
-    s->created = true;
     s->source.init_source = startReading;
     s->source.fill_input_buffer = fillBuffer;
     s->source.skip_input_data = skipBytes;
@@ -188,29 +188,44 @@ void cmykToRgb(uchar* row, JDIMENSION width) {
     }
 }
 
-void readRows(Session* s, uchar* bits, qsizetype bytesPerLine, bool cmyk) {
+// The rows straight into `image`, which has the output's size. Returns why it stopped short, or
+// nullptr.
+const char* readRows(Session* s, QImage& image, bool cmyk) {
     jpeg_decompress_struct& cinfo = s->cinfo;
     jpeg_start_decompress(&cinfo);
+    if (cinfo.output_width != static_cast<JDIMENSION>(image.width()) ||
+        cinfo.output_height != static_cast<JDIMENSION>(image.height()) ||
+        static_cast<qsizetype>(cinfo.output_width) * cinfo.output_components >
+            image.bytesPerLine()) {
+        return "decoded at another size than planned";
+    }
     JSAMPROW rows[kRowsAtOnce];
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
         const JDIMENSION wanted =
             std::min<JDIMENSION>(kRowsAtOnce, cinfo.output_height - cinfo.output_scanline);
         for (JDIMENSION i = 0; i < wanted; ++i) {
-            rows[i] = bits + static_cast<qsizetype>(first + i) * bytesPerLine;
+            rows[i] = image.scanLine(static_cast<int>(first + i));
         }
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, wanted);
+        if (got == 0) {
+            return "the decoder stopped before the last row";  // never leave rows unwritten
+        }
         for (JDIMENSION i = 0; cmyk && i < got; ++i) {
             cmykToRgb(rows[i], cinfo.output_width);
         }
     }
+    return nullptr;
 }
 
-bool decodeRows(Session* s, uchar* bits, qsizetype bytesPerLine, bool cmyk) {
+bool decodeRows(Session* s, QImage* image, bool cmyk) {
     if (setjmp(s->jump) != 0) {
         return false;
     }
-    readRows(s, bits, bytesPerLine, cmyk);
+    if (const char* stopped = readRows(s, *image, cmyk)) {
+        std::snprintf(s->message, sizeof s->message, "%s", stopped);
+        return false;
+    }
     return true;
 }
 
@@ -282,7 +297,7 @@ base::Result<Picture> decodeJpeg(int fd, int maxWidth, int maxHeight) {
     if (image.isNull()) {
         return base::Failure{"not enough memory to decode"};
     }
-    if (!decodeRows(s, image.bits(), image.bytesPerLine(), layout->cmyk)) {
+    if (!decodeRows(s, &image, layout->cmyk)) {
         return base::Failure{s->message};
     }
     const QSize storedTarget = sideways(orientation) ? plan.target.transposed() : plan.target;
