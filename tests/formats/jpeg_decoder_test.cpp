@@ -152,6 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                     LayoutCase{"ycck", [] { return jpeg_pictures::cmyk(67, 45, JCS_YCCK); }}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
+// Two components, which no colour layout names: Qt's reader shows nothing of it either, so no
+// picture is lost by not falling back to it.
+TEST(JpegDecoder, LayoutQtsReaderCannotShowIsRefused) {
+    testing_support::TempTree tree;
+    const std::vector<unsigned char> pixels(16 * 8 * 2, 100);
+    const std::string path =
+        tree.file("two.jpg", jpeg_pictures::encode(pixels, 16, 8, 2, JCS_UNKNOWN, JCS_UNKNOWN));
+    ASSERT_TRUE(qtRead(path).isNull());
+
+    const base::Result<system::Picture> result = formats::InProcessLoader().load(path);
+
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "a JPEG colour layout this program cannot show");
+}
+
 // Every orientation a camera records, in both byte orders, stands upright as Qt's reader turns
 // it, whole and decoded reduced.
 TEST(JpegDecoder, TurnsEveryExifOrientationUpright) {
