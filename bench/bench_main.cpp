@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QTimer>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,74 +27,25 @@
 #include "decoder/worker_pool.h"
 #include "formats/display_colours.h"
 #include "formats/in_process_loader.h"
+#include "jpeg_rows.h"
 #include "library_show.h"
 #include "playlist/module1.h"
 #include "process_run.h"
 #include "show_rig.h"
 #include "slideshow/show_rules.h"
 #include "system/clock.h"
+#include "table.h"
 #include "whole_program_show.h"
 
 using namespace lumora;
 
 namespace fs = std::filesystem;
 using bench::monotonicMs;
+using bench::psnr;
+using bench::Row;
+using bench::Stats;
 
 namespace {
-
-struct Stats {
-    double median = 0, min = 0, max = 0;
-};
-
-Stats stats(std::vector<double> v) {
-    if (v.empty()) {
-        return {};
-    }
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {median, v.front(), v.back()};
-}
-
-struct Row {
-    std::string what;
-    std::string unit;
-    std::string reference;
-    std::vector<double> subject, ref;
-    std::string target;
-    std::function<bool(const Stats& subject, const Stats& ratio)> met;
-};
-
-std::string format(const Stats& s, const std::string& unit, int digits = 1) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%.*f %s (%.*f–%.*f)", digits, s.median, unit.c_str(), digits,
-                  s.min, digits, s.max);
-    return text;
-}
-
-void printTable(const std::vector<Row>& rows) {
-    std::printf(
-        "\n| measurement | subject: median (min–max) | reference | reference: median "
-        "(min–max) | paired ratio: median (min–max) | target | met |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
-    for (const Row& row : rows) {
-        const Stats s = stats(row.subject);
-        std::vector<double> ratios;
-        for (size_t i = 0; i < std::min(row.subject.size(), row.ref.size()); ++i) {
-            ratios.push_back(row.subject[i] / row.ref[i]);
-        }
-        const Stats r = stats(ratios);
-        const std::string refText = row.ref.empty() ? "–" : format(stats(row.ref), row.unit);
-        std::string ratioText = "–";
-        if (!ratios.empty()) {
-            ratioText = format(r, "×", 2);
-        }
-        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", row.what.c_str(),
-                    format(s, row.unit).c_str(), row.reference.c_str(), refText.c_str(),
-                    ratioText.c_str(), row.target.c_str(), row.met(s, r) ? "yes" : "**no**");
-        std::fflush(stdout);
-    }
-}
 
 double cpuMs() {
     rusage usage{};
@@ -111,24 +63,6 @@ long statusKb(const std::string& field) {
         }
     }
     return 0;
-}
-
-double psnr(const QImage& a0, const QImage& b0) {
-    const QImage a = a0.convertToFormat(QImage::Format_RGB32);
-    const QImage b = b0.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            for (int d : {qRed(pa[x]) - qRed(pb[x]), qGreen(pa[x]) - qGreen(pb[x]),
-                          qBlue(pa[x]) - qBlue(pb[x])}) {
-                sum += d * d;
-            }
-        }
-    }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 // The decoder worker the program runs, with no screen profile.
@@ -210,20 +144,38 @@ struct Bench {
         return bench::runProcess({"djpeg", "-scale", "3/8", "-outfile", "/dev/null", file}).ms;
     }
 
-    void ticks() {
-        const std::string show = (corpus / "show").string();
-        bench::ShowRig<system::ManualClock> cold(show, (work / "list-cold.txt").string());
-        bench::ShowRig<system::ManualClock> warm(show, (work / "list-warm.txt").string());
+    // Slides of `folder` not decoded ahead: load, fit and show in the tick, against
+    // `djpeg -scale 3/8` on the same file.
+    Row coldTicks(const std::string& folder, const std::string& what, double most) {
+        bench::ShowRig<system::ManualClock> cold(folder, (work / "list-cold.txt").string());
         cold.window->prefetcher.setEnabled(false);
         cold.tick();  // the first slide also scans the folder
-        warm.tick();
-        Row coldRow{"slide tick, 24 MP JPEG, not decoded ahead (load, fit, shown)",
-                    "ms",
-                    "`djpeg -scale 3/8` on the same file",
-                    {},
-                    {},
-                    "≤ 1.15×",
-                    [](const Stats&, const Stats& r) { return r.median <= 1.15; }};
+        char target[32];
+        std::snprintf(target, sizeof target, "≤ %.2f×", most);
+        Row row{what,
+                "ms",
+                "`djpeg -scale 3/8` on the same file",
+                {},
+                {},
+                target,
+                [most](const Stats&, const Stats& r) { return r.median <= most; }};
+        for (int i = 0; i < rounds; ++i) {
+            const std::string next = cold.window->files.entry(cold.window->slideIndex);
+            row.ref.push_back(djpegMs(next));
+            const double t = monotonicMs();
+            cold.tick();
+            row.subject.push_back(monotonicMs() - t);
+        }
+        return row;
+    }
+
+    void ticks() {
+        rows.push_back(coldTicks((corpus / "show").string(),
+                                 "slide tick, 24 MP JPEG, not decoded ahead (load, fit, shown)",
+                                 1.15));
+        const std::string show = (corpus / "show").string();
+        bench::ShowRig<system::ManualClock> warm(show, (work / "list-warm.txt").string());
+        warm.tick();  // the first slide also scans the folder
         Row warmRow{"slide tick, 24 MP JPEG, decoded ahead: UI thread",
                     "ms",
                     "`djpeg -scale 3/8` on the same file",
@@ -239,23 +191,25 @@ struct Bench {
                      "–",
                      [](const Stats&, const Stats&) { return true; }};
         for (int i = 0; i < rounds; ++i) {
-            const std::string next = cold.window->files.entry(cold.window->slideIndex);
-            coldRow.ref.push_back(djpegMs(next));
-            double t = monotonicMs();
-            cold.tick();
-            coldRow.subject.push_back(monotonicMs() - t);
-
             warm.window->prefetcher.waitIdle();
             const std::string nextWarm = warm.window->files.entry(warm.window->slideIndex);
             warmRow.ref.push_back(djpegMs(nextWarm));
-            t = monotonicMs();
+            const double t = monotonicMs();
             warm.tick();
             warmRow.subject.push_back(monotonicMs() - t);
             paintRow.subject.push_back(warm.paintMs);
         }
-        rows.push_back(coldRow);
         rows.push_back(warmRow);
         rows.push_back(paintRow);
+    }
+
+    // Phone photos at their M/8 scale, and a 12 MP photo's slide not decoded ahead.
+    void jpegScales() {
+        const std::vector<Row> decodes = bench::jpegScaleRows(corpus, rounds);
+        rows.insert(rows.end(), decodes.begin(), decodes.end());
+        rows.push_back(coldTicks((corpus / "show-12mp").string(),
+                                 "slide tick, 12 MP JPEG, not decoded ahead (load, fit, shown)",
+                                 1.10));
     }
 
     // The slowest picture the loader allows (48 MP in a format that cannot be decoded reduced),
@@ -687,6 +641,7 @@ struct Bench {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // the table's numbers with a point in every locale
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--show-one") {
         return showOne(args[1]);
@@ -714,20 +669,28 @@ int main(int argc, char** argv) {
                                 : 60;
     std::printf("rounds: %d (process measurements: %d)\n", b.rounds, std::max(3, b.rounds / 2));
     std::fflush(stdout);
-    // LUMORA_BENCH_ROWS=libraries runs the library rows alone (they take minutes).
-    const char* only = std::getenv("LUMORA_BENCH_ROWS");
-    if (only == nullptr || std::string(only) != "libraries") {
+    // LUMORA_BENCH_ROWS=libraries runs the library rows alone (they take minutes), =jpeg the
+    // phone photos' rows alone.
+    const std::string only =
+        std::getenv("LUMORA_BENCH_ROWS") ? std::getenv("LUMORA_BENCH_ROWS") : "";
+    if (only.empty()) {
         b.ticks();
+        b.jpegScales();
         b.bigPictures();
         b.slowestPicture();
         b.scan();
     }
-    b.libraries();
-    if (only == nullptr || std::string(only) != "libraries") {
+    if (only == "jpeg") {
+        b.jpegScales();
+    }
+    if (only.empty() || only == "libraries") {
+        b.libraries();
+    }
+    if (only.empty()) {
         b.startup();
         b.wholeProcess();
         b.idleCpu(idleSeconds);
     }
-    printTable(b.rows);
+    bench::printTable(b.rows);
     return 0;
 }

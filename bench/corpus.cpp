@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
     const fs::path root = argv[1];
     fs::create_directories(root / "show");
     std::printf("corpus in %s\n", root.c_str());
+    photo(root / "photo-12mp.jpg", 4032, 3024, 6);  // phone photos, decoded at M/8
     photo(root / "photo-24mp.jpg", 6000, 4000, 1);
+    photo(root / "photo-48mp.jpg", 8064, 6048, 7);
     photo(root / "photo-36mp.jpg", 7360, 4912, 2);
     photo(root / "pano-70mp.jpg", 11520, 6080, 3);
     photo(root / "pano-20000x100.jpg", 20000, 100, 4);
@@ -158,6 +160,14 @@ int main(int argc, char** argv) {
         const fs::path link = root / "show" / ("photo" + std::to_string(100 + i) + ".jpg");
         if (!fs::exists(link)) {
             fs::create_hard_link(root / ("show-src-" + std::to_string(i % 4) + ".jpg"), link);
+        }
+    }
+    // A show of 12 MP phone photos: one photo, linked twenty times.
+    fs::create_directories(root / "show-12mp");
+    for (int i = 0; i < 20; ++i) {
+        const fs::path link = root / "show-12mp" / ("phone" + std::to_string(i) + ".jpg");
+        if (!fs::exists(link)) {
+            fs::create_hard_link(root / "photo-12mp.jpg", link);
         }
     }
     // The slowest picture the loader allows: 48 MP in a format that cannot be decoded reduced.

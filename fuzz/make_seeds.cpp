@@ -14,6 +14,7 @@
 #include "sample_picture.h"
 #include "support/colour_fixtures.h"
 #include "support/crafted_pictures.h"
+#include "support/jpeg_pictures.h"
 #include "support/tiff_pictures.h"
 
 namespace {
@@ -74,6 +75,15 @@ int main(int argc, char** argv) {
     ok &= save("jpeg", "progressive.jpg", withWriter(a, "jpeg", true, 0));
     ok &= save("jpeg", "claims-14000x5000.jpg", crafted::jpegClaiming(14000, 5000));
     ok &= save("jpeg", "claims-65000x65000.jpg", crafted::jpegClaiming(65000, 65000));
+    // The JPEG reader's own paths: CMYK and YCCK, greys, and the EXIF orientation (turned a
+    // quarter, in both byte orders).
+    ok &= save("jpeg", "cmyk.jpg", jpeg_pictures::cmyk(24, 16, JCS_CMYK));
+    ok &= save("jpeg", "ycck.jpg", jpeg_pictures::cmyk(24, 16, JCS_YCCK));
+    ok &= save("jpeg", "grey.jpg",
+               crafted::encoded(b.convertToFormat(QImage::Format_Grayscale8), "JPG", 80));
+    const std::string landscape = crafted::encoded(a, "JPG", 80);
+    ok &= save("jpeg", "exif-6.jpg", jpeg_pictures::withOrientation(landscape, 6, false));
+    ok &= save("jpeg", "exif-7-big-endian.jpg", jpeg_pictures::withOrientation(landscape, 7, true));
 
     ok &= write("gif", "landscape.gif", a);
     ok &= write("gif", "small.gif", small);

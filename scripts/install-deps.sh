@@ -12,7 +12,8 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland qt6-image-formats-plugins libqt6svg6
-  libstb-dev libgif-dev libtiff-dev libseccomp-dev libx11-dev libxfixes-dev libxcb1-dev
+  libstb-dev libgif-dev libtiff-dev libjpeg62-turbo-dev libseccomp-dev libx11-dev libxfixes-dev
+  libxcb1-dev
   # Keeping the screen on: the X server's screen saver extension, and the Wayland idle
   # inhibitor's protocol with the Qt platform interface that hands out the window's surface.
   libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev

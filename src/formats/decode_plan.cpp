@@ -26,31 +26,39 @@ int64_t area(QSize s) {
     return static_cast<int64_t>(s.width()) * s.height();
 }
 
-// The largest power of two (at most 8) that the picture is at least that many times larger by.
-int dctDenominator(QSize natural, QSize target) {
-    const int ratio =
-        std::min(natural.width() / target.width(), natural.height() / target.height());
-    int denom = 1;
-    while (denom < 8 && denom * 2 <= ratio) {
-        denom *= 2;
+// The smallest M/8 whose decode still covers the target both ways.
+int coveringEighths(QSize natural, QSize target) {
+    int eighths = 1;
+    while (eighths < 8) {
+        const QSize scaled = scaledByEighths(natural, eighths);
+        if (scaled.width() >= target.width() && scaled.height() >= target.height()) {
+            break;
+        }
+        ++eighths;
     }
-    return denom;
+    return eighths;
 }
 
 }  // namespace
 
+QSize scaledByEighths(QSize natural, int eighths) {
+    const auto side = [eighths](int length) {
+        return static_cast<int>((static_cast<int64_t>(length) * eighths + 7) / 8);
+    };
+    return {side(natural.width()), side(natural.height())};
+}
+
 DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible) {
     DecodePlan plan{};
     plan.target = fitWithin(natural, maxWidth, maxHeight);
+    plan.eighths = 8;
     if (plan.target == natural || !reducible) {
         plan.decodePixels = area(natural);
         plan.allowed = plan.decodePixels <= kFullDecodePixelLimit;
         return plan;
     }
-    const int denom = dctDenominator(natural, plan.target);
-    const QSize reduced((natural.width() + denom - 1) / denom,
-                        (natural.height() + denom - 1) / denom);
-    plan.decodePixels = area(reduced);
+    plan.eighths = coveringEighths(natural, plan.target);
+    plan.decodePixels = area(scaledByEighths(natural, plan.eighths));
     // Room for the reduced decode plus its final smooth scaling; a small target gets a floor so
     // that thin panoramas still decode.
     plan.allowed = plan.decodePixels <= std::max<int64_t>(5 * area(plan.target), 4'000'000);

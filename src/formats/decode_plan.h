@@ -19,10 +19,17 @@ struct DecodePlan {
     QSize target;          // the size handed to the screen
     int64_t decodePixels;  // the largest buffer the decoder allocates, in pixels
     bool allowed;
+    int eighths;  // the decode's scale, eighths/8 (8 when decoded whole)
 };
 
-// `reducible`: the decoder scales while decoding by 1/2, 1/4 or 1/8 (JPEG's DCT scaling), so its
-// buffer is under twice the target each way unless the picture is more than 16 times larger.
+// `reducible`: the decoder scales while decoding by M/8, M = 1 ... 8 (JPEG's DCT scaling), and
+// the plan takes the smallest M whose size still covers the target both ways. Above 1/8 that
+// buffer is under twice the target each way (2/8 for a target just over 1/8), and so is a
+// halving decoder's (1/2, 1/4, 1/8: Qt's reader); at 1/8 and below both decode at 1/8, so one
+// refusal rule holds for both.
 DecodePlan planDecode(QSize natural, int maxWidth, int maxHeight, bool reducible);
+
+// The size a JPEG decoder gives at `eighths`/8: each side rounded up, as libjpeg rounds it.
+QSize scaledByEighths(QSize natural, int eighths);
 
 }  // namespace lumora::formats

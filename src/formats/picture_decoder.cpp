@@ -16,6 +16,7 @@
 #include "formats/claimed_size.h"
 #include "formats/decode_plan.h"
 #include "formats/display_colours.h"
+#include "formats/jpeg_decoder.h"
 #include "formats/picture_format.h"
 #include "formats/stb_decoder.h"
 #include "formats/tiff_decoder.h"
@@ -133,6 +134,9 @@ base::Result<Picture> decodeAsStored(int fd, int maxWidth, int maxHeight) {
         if (jpeg && shorterThan(minimumJpegBytes(longHead))) {
             return base::Failure{kTooShort};
         }
+    }
+    if (jpeg) {
+        return decodeJpeg(fd, maxWidth, maxHeight);
     }
     if (hasTiffMagic(start)) {
         return loadWithTiff(fd, maxWidth, maxHeight);

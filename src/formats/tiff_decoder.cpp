@@ -1,5 +1,6 @@
 #include "formats/tiff_decoder.h"
 
+#include "formats/orientation.h"
 #include "formats/tiff_deep_samples.h"
 
 #include <sys/mman.h>
@@ -9,7 +10,6 @@
 
 #include <QByteArray>
 #include <QColorSpace>
-#include <QTransform>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -111,33 +111,6 @@ int keepFirstError(TIFF*, void* user, const char*, const char* format, va_list a
 
 int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
     return 1;
-}
-
-// The orientation tag uses the same eight values as EXIF: mirror and flip first, then a quarter
-// turn clockwise for the sideways ones.
-QImage turnUpright(QImage stored, uint16_t orientation) {
-    switch (orientation) {
-        case ORIENTATION_TOPRIGHT:
-            return stored.mirrored(true, false);
-        case ORIENTATION_BOTRIGHT:
-            return stored.mirrored(true, true);
-        case ORIENTATION_BOTLEFT:
-            return stored.mirrored(false, true);
-        case ORIENTATION_LEFTTOP:
-            return stored.mirrored(false, true).transformed(QTransform().rotate(90));
-        case ORIENTATION_RIGHTTOP:
-            return stored.transformed(QTransform().rotate(90));
-        case ORIENTATION_RIGHTBOT:
-            return stored.mirrored(true, false).transformed(QTransform().rotate(90));
-        case ORIENTATION_LEFTBOT:
-            return stored.transformed(QTransform().rotate(270));
-        default:
-            return stored;
-    }
-}
-
-bool sideways(uint16_t orientation) {
-    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
 }
 
 }  // namespace

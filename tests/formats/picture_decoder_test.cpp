@@ -13,6 +13,7 @@
 #include "formats/decode_plan.h"
 #include "formats/in_process_loader.h"
 #include "support/crafted_pictures.h"
+#include "support/picture_compare.h"
 #include "support/process_probes.h"
 #include "support/temp_tree.h"
 #include "support/tiff_pictures.h"
@@ -421,18 +422,7 @@ TEST(PictureLoader, ReducedDecodeMatchesFullDecodeThenSmoothScale) {
                          .scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                          .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(a.size(), QSize(800, 533));
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-                sum += d * d;
-            }
-        }
-    }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    EXPECT_GE(10 * std::log10(255.0 * 255.0 / mse), 40.0);
+    EXPECT_GE(picture_compare::psnr(a, b), 40.0);
 }
 
 TEST(DecodePlan, FitsDownNeverUpAndBoundsTheBuffer) {
