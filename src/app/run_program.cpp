@@ -2,7 +2,6 @@
 
 #include "app/install_paths.h"
 #include "app/program.h"
-#include "app/resources.h"
 #include "base/home_folder.h"
 #include "decoder/worker_pool.h"
 #include "playlist/module1.h"
@@ -10,13 +9,11 @@
 #include "system/x11_screen_keeper.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
-#include "ui/window.h"
 
 namespace lumora::app {
 
 int runProgram(const std::optional<std::string>& pictureFolder) {
     ui::Application::setUpForProgram();
-    ui::preloadOwnPicture(resource::background);  // the start screen's first paint waits for it
 
     system::RealClock clock;
     system::PointerCounter pointer;

@@ -7,8 +7,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
-#include <future>
-#include <map>
 
 #include "ui/desktop.h"
 #include "ui/wayland_idle_inhibitor.h"
@@ -79,25 +77,8 @@ void Window::setBackground(Rgb colour) {
     widget_->setPalette(palette);
 }
 
-// Pictures started ahead by preloadOwnPicture, each taken by the first window that asks for it.
-std::map<std::string, std::future<QImage>>& preloadedPictures() {
-    static std::map<std::string, std::future<QImage>> pictures;
-    return pictures;
-}
-
-void preloadOwnPicture(const std::string& resourcePath) {
-    preloadedPictures()[resourcePath] =
-        std::async(std::launch::async, readOwnPicture, resourcePath);
-}
-
 void Window::setBackgroundPicture(const std::string& resourcePath) {
-    auto& preloaded = preloadedPictures();
-    if (auto ahead = preloaded.find(resourcePath); ahead != preloaded.end()) {
-        widget_->backgroundLoad = std::move(ahead->second);
-        preloaded.erase(ahead);
-    } else {
-        widget_->backgroundLoad = std::async(std::launch::async, readOwnPicture, resourcePath);
-    }
+    widget_->backgroundLoad = std::async(std::launch::async, readOwnPicture, resourcePath);
     widget_->update();
 }
 

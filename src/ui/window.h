@@ -117,11 +117,6 @@ class Window : public Container {
     std::function<void()> broughtBackHandler_;
 };
 
-// Starts reading one of the program's own pictures on another thread; the first window that
-// takes it as its background picture gets it decoded, or on its way. The start screen's
-// background so decodes while the display is connected and the fonts are loaded, not after.
-void preloadOwnPicture(const std::string& resourcePath);
-
 // The icon of every window of the program, those made later included.
 void setProgramIcon(const std::string& resourcePath);
 
