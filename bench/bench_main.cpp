@@ -670,7 +670,7 @@ int main(int argc, char** argv) {
     std::printf("rounds: %d (process measurements: %d)\n", b.rounds, std::max(3, b.rounds / 2));
     std::fflush(stdout);
     // LUMORA_BENCH_ROWS=libraries runs the library rows alone (they take minutes), =jpeg the
-    // phone photos' rows alone.
+    // phone photos' rows alone, =startup the start-up row alone.
     const std::string only =
         std::getenv("LUMORA_BENCH_ROWS") ? std::getenv("LUMORA_BENCH_ROWS") : "";
     if (only.empty()) {
@@ -686,8 +686,10 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "libraries") {
         b.libraries();
     }
-    if (only.empty()) {
+    if (only.empty() || only == "startup") {
         b.startup();
+    }
+    if (only.empty()) {
         b.wholeProcess();
         b.idleCpu(idleSeconds);
     }

@@ -3,12 +3,13 @@
 
 #include "app/run_program.h"
 #include "first_paint.h"
+#include "ui/application.h"
 
 using namespace lumora;
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    ui::Application application(argc, argv);  // as the program makes it
     bench::FirstPaint firstPaint;
-    application.installEventFilter(&firstPaint);
+    qApp->installEventFilter(&firstPaint);
     return app::runProgram(std::nullopt);
 }

@@ -7,7 +7,8 @@
 # LUMORA_BENCH_IDLE_SECONDS (default 60) sets how long the idle show runs, and
 # LUMORA_BENCH_ROWS=libraries runs the photo-library rows alone (about 7 minutes, most of it the
 # 100,000 pictures on a slow share); LUMORA_BENCH_ROWS=jpeg the phone photos' rows alone (12, 24
-# and 48 MP decoded at M/8 against djpeg, their quality, a 12 MP slide not decoded ahead).
+# and 48 MP decoded at M/8 against djpeg, their quality, a 12 MP slide not decoded ahead);
+# LUMORA_BENCH_ROWS=startup the start-up row alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
