@@ -3,8 +3,9 @@
 # generated library (the sample collection three times over, in year folders, with a few
 # unreadable pictures), types a one-second delay, starts the show and samples the program and its
 # decoder workers every 10 s: resident memory, open descriptors, threads, workers, zombies. At the
-# end Esc must end it with status 0 and every figure must be flat against the first sample after
-# one pass of the library (memory within 5 %, the rest equal); the table is printed either way.
+# end Esc must end it with status 0 and every figure must be flat: the last pass against the pass
+# after the first (median memory within 5 %, no count larger, never a zombie); the table is
+# printed either way.
 #   scripts/soak-program.sh [minutes] [build dir]     (defaults: 60 minutes, build-soak)
 # A run shorter than two passes uses a library of one copy, so that it still passes through
 # the library (and its rescan) several times.
@@ -102,23 +103,38 @@ wait "$lumora_pid" || status=$?
 lumora_pid=""
 
 echo "soak: $pictures pictures, 1 s a slide, $minutes minutes; one pass about ${pass_seconds} s"
+# Memory rises and falls with the picture on screen, so a pass is judged by its floor (the least
+# resident memory, a small picture shown) and its peak (the largest shown); a leak raises both.
+# The last pass is held against the pass after the first; counts by their largest.
 awk -v pass="$pass_seconds" -v status="$status" '
+  function most(a, from, to,    i, m) { m = a[from]; for (i = from; i <= to; i++) if (a[i] > m) m = a[i]; return m }
+  function least(a, from, to,    i, m) { m = a[from]; for (i = from; i <= to; i++) if (a[i] < m) m = a[i]; return m }
   { t[NR] = $1; rss[NR] = $2; wrss[NR] = $3; fds[NR] = $4; thr[NR] = $5; wk[NR] = $6; zo[NR] = $7
     if (!ref && $1 >= pass) ref = NR }
   END {
-    if (!ref) ref = int((NR + 1) / 2)
+    span = int((pass + 9) / 10)
+    if (!ref || ref + span - 1 > NR) ref = 1
+    refEnd = ref + span - 1; if (refEnd > NR) refEnd = NR
+    endFrom = NR - span + 1; if (endFrom < 1) endFrom = 1
     printf "| s | program MB | workers MB | descriptors | threads | workers | zombies |\n"
     printf "|--:|--:|--:|--:|--:|--:|--:|\n"
     for (i = 1; i <= NR; i++)
       if (i == 1 || i == ref || i == NR || t[i] % 600 < 10)
         printf "| %d%s | %.1f | %.1f | %d | %d | %d | %d |\n", t[i], i == ref ? " (after one pass)" : "",
           rss[i] / 1024, wrss[i] / 1024, fds[i], thr[i], wk[i], zo[i]
-    mem = rss[NR] / rss[ref]
-    wmem = wrss[ref] ? wrss[NR] / wrss[ref] : 1
-    printf "end against after one pass: program memory %.3fx, workers memory %.3fx; Esc: status %d\n",
-      mem, wmem, status
-    flat = mem <= 1.05 && wmem <= 1.05 && fds[NR] == fds[ref] && thr[NR] == thr[ref] &&
-      wk[NR] == wk[ref] && zo[NR] == 0 && status == 0
+    floor = least(rss, endFrom, NR) / least(rss, ref, refEnd)
+    peak = most(rss, endFrom, NR) / most(rss, ref, refEnd)
+    wref = most(wrss, ref, refEnd)
+    wpeak = wref ? most(wrss, endFrom, NR) / wref : 1
+    printf "last pass (from %d s) against the pass after the first (from %d s): program memory floor %.3fx (%.1f MB), peak %.3fx (%.1f MB); workers peak %.3fx (%.1f MB)\n",
+      t[endFrom], t[ref], floor, least(rss, endFrom, NR) / 1024, peak, most(rss, endFrom, NR) / 1024,
+      wpeak, most(wrss, endFrom, NR) / 1024
+    printf "largest counts, pass after the first / last pass: descriptors %d / %d, threads %d / %d, workers %d / %d, zombies %d / %d; Esc: status %d\n",
+      most(fds, ref, refEnd), most(fds, endFrom, NR), most(thr, ref, refEnd), most(thr, endFrom, NR),
+      most(wk, ref, refEnd), most(wk, endFrom, NR), most(zo, ref, refEnd), most(zo, endFrom, NR), status
+    flat = floor <= 1.05 && peak <= 1.05 && wpeak <= 1.05 && most(fds, endFrom, NR) <= most(fds, ref, refEnd) &&
+      most(thr, endFrom, NR) <= most(thr, ref, refEnd) && most(wk, endFrom, NR) <= most(wk, ref, refEnd) &&
+      most(zo, 1, NR) == 0 && status == 0
     print flat ? "soak: flat" : "soak: NOT flat"
     exit flat ? 0 : 1
   }' "$work/samples"
