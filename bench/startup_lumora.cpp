@@ -8,6 +8,7 @@
 using namespace lumora;
 
 int main(int argc, char** argv) {
+    app::startReadingOwnPictures();
     ui::Application application(argc, argv);  // as the program makes it
     bench::FirstPaint firstPaint;
     qApp->installEventFilter(&firstPaint);

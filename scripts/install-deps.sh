@@ -17,7 +17,9 @@ run_packages=(
   # Keeping the screen on: the X server's screen saver extension, and the Wayland idle
   # inhibitor's protocol with the Qt platform interface that hands out the window's surface.
   libxcb-screensaver0-dev libwayland-dev wayland-protocols qt6-base-private-dev
-  fonts-liberation fonts-dejavu-core
+  # The fonts the windows name, and fontconfig's headers: its configuration is read ahead at
+  # start-up, beside Qt connecting to the display.
+  fonts-liberation fonts-dejavu-core libfontconfig-dev
 )
 test_packages=(
   clang-tidy libgtest-dev libgmock-dev

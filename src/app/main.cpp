@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(line.value().answer->c_str(), stdout);
         return 0;
     }
+    lumora::app::startReadingOwnPictures();
     lumora::ui::Application application(argc, argv);
     return lumora::app::runProgram(line.value().pictureFolder);
 }

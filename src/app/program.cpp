@@ -10,10 +10,12 @@ Program::Program(const system::Platform& platform, Folders folders)
 Program::~Program() = default;
 
 void Program::start() {
-    ui::setProgramIcon(resource::icon);
     startScreen_ = std::make_unique<Form1>(
         platform_, Form1::Actions{[this](int delay) { startSlideshow(delay); },
                                   [this] { openHelp(); }, [this] { startScreenClosed(); }});
+    // Set before any window is on screen, and after the start screen is made, by when the icon
+    // started decoding with the program is ready.
+    ui::setProgramIcon(resource::icon);
     startScreen_->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/install_paths.h"
 #include "app/program.h"
+#include "app/resources.h"
 #include "base/home_folder.h"
 #include "decoder/worker_pool.h"
 #include "playlist/module1.h"
@@ -9,11 +10,17 @@
 #include "system/x11_screen_keeper.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
+#include "ui/own_pictures.h"
 
 namespace lumora::app {
 
+void startReadingOwnPictures() {
+    ui::preloadOwnPicture(resource::background);
+}
+
 int runProgram(const std::optional<std::string>& pictureFolder) {
     ui::Application::setUpForProgram();
+    ui::preloadOwnPicture(resource::icon);
 
     system::RealClock clock;
     system::PointerCounter pointer;

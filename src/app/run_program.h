@@ -8,6 +8,10 @@
 
 namespace lumora::app {
 
+// Starts decoding the start screen's background on a thread of its own, beside connecting to
+// the display and loading the fonts: called first, before the application object is made.
+void startReadingOwnPictures();
+
 int runProgram(const std::optional<std::string>& pictureFolder);
 
 }  // namespace lumora::app

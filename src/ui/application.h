@@ -2,6 +2,7 @@
 // The toolkit's application object: made once, before any window, and the event loop that runs
 // the program until it ends.
 
+#include <future>
 #include <memory>
 
 class QApplication;
@@ -21,6 +22,9 @@ class Application {
     static int run();
 
   private:
+    // The font configuration is read on a thread of its own while the application object
+    // connects to the display, instead of by the first window with text.
+    std::future<void> fontConfiguration_;
     std::unique_ptr<QApplication> application_;
 };
 

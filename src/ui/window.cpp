@@ -3,30 +3,16 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
 
 #include "ui/desktop.h"
+#include "ui/own_pictures.h"
 #include "ui/wayland_idle_inhibitor.h"
 #include "ui/window_widget.h"
 
 namespace lumora::ui {
-namespace {
-
-// The program's own pictures are read with their format named after the ending: left to guess,
-// Qt loads every image plugin and its libraries first, which shows in the start-up time.
-QImage readOwnPicture(const std::string& path) {
-    const auto dot = path.rfind('.');
-    const std::string format = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    QImageReader reader(QString::fromStdString(path), QByteArray(format.c_str()));
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-}  // namespace
-
 Window::Window(const system::Platform& platform, Border border, const std::string& caption)
     : platform_(platform), border_(border), widget_(new WindowWidget) {
     widget_->setWindowTitle(QString::fromStdString(caption));
@@ -78,12 +64,12 @@ void Window::setBackground(Rgb colour) {
 }
 
 void Window::setBackgroundPicture(const std::string& resourcePath) {
-    widget_->backgroundLoad = std::async(std::launch::async, readOwnPicture, resourcePath);
+    widget_->backgroundLoad = ownPicture(resourcePath);
     widget_->update();
 }
 
 void setProgramIcon(const std::string& resourcePath) {
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(readOwnPicture(resourcePath))));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ownPicture(resourcePath).get())));
 }
 
 void Window::move(float left, float top, float width, float height) {
