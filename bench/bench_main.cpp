@@ -7,14 +7,17 @@
 //   lumora_bench --scan-memory <tree> <list>  peak memory the scan adds to a fresh process
 
 #include <sys/resource.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QTimer>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -610,15 +613,36 @@ struct Bench {
                 {},
                 "≤ 1.5×",
                 [](const Stats&, const Stats& r) { return r.median <= 1.5; }};
-        auto firstPaintMs = [](const std::string& program) {
+        // Each start begins with the X server done with the last one: a program that has just
+        // ended leaves it its windows and backing store to free, which would otherwise count
+        // against whichever program runs next.
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        auto firstPaintMs = [x11](const std::string& program) {
             const bench::ProcessRun run = bench::runProcess({program}, true);
+            if (x11 != nullptr) {
+                xcb_connection_t* connection = x11->connection();
+                std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                                    nullptr));
+            }
             return run.output.empty() ? -1 : std::stod(run.output) - run.startedMs;
         };
+        // The price of text and of a window this size, which the bare window pays neither of.
+        Row withText{"… the same start-up",
+                     "ms",
+                     "a window of the start screen's size with one line of text",
+                     {},
+                     {},
+                     "–",
+                     [](const Stats& s, const Stats&) { return s.max >= 0; }};
         for (int i = 0; i < rounds; ++i) {
             row.ref.push_back(firstPaintMs((binDir / "lumora_startup_bare_window").string()));
-            row.subject.push_back(firstPaintMs((binDir / "lumora_startup_probe").string()));
+            withText.ref.push_back(firstPaintMs((binDir / "lumora_startup_text_window").string()));
+            const double start = firstPaintMs((binDir / "lumora_startup_probe").string());
+            row.subject.push_back(start);
+            withText.subject.push_back(start);
         }
         rows.push_back(row);
+        rows.push_back(withText);
     }
 
     void idleCpu(int seconds) {

@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 bash scripts/install-deps.sh bench
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMORA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)" --target lumora_corpus lumora_bench \
-  lumora_startup_probe lumora_startup_bare_window lumora
+  lumora_startup_probe lumora_startup_bare_window lumora_startup_text_window lumora
 
 "$build_dir/bin/lumora_corpus" "$corpus"
 
