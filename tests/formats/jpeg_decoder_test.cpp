@@ -93,14 +93,16 @@ TEST(DecodePlan, DecodesAtTheSmallestEighthThatCoversTheFit) {
 }
 
 // Against Qt's full decode and a smooth scale, at 3/8, 5/8 and 7/8: scales a decoder that only
-// halves cannot reach.
+// halves cannot reach, with nothing, a little (one bilinear pass) or more (area averaging) left to
+// reduce after the decode.
 TEST(JpegDecoder, ReducedDecodeMatchesAFullDecodeThenSmoothScale) {
     testing_support::TempTree tree;
     const std::string path =
         tree.file("photo.jpg", crafted::encoded(photoLike(1600, 1200), "JPG", 90));
     const QImage full = qtRead(path);
     ASSERT_EQ(full.size(), QSize(1600, 1200));
-    for (const QSize bounds : {QSize(600, 450), QSize(1000, 750), QSize(1380, 1035)}) {
+    for (const QSize bounds :
+         {QSize(600, 450), QSize(1000, 750), QSize(1380, 1035), QSize(820, 615), QSize(610, 458)}) {
         const base::Result<system::Picture> reduced =
             formats::InProcessLoader().load(path, bounds.width(), bounds.height());
         ASSERT_TRUE(reduced.ok()) << reduced.error();
