@@ -84,14 +84,23 @@ TEST_F(WorkerProcessTest, EveryFormatDecodesAfterTheLockDownIntoSharedMemory) {
 
 TEST_F(WorkerProcessTest, DecodesReducedToTheBoundsAndReportsTheNaturalSize) {
     const QImage source = crafted::twoTone(400, 200);
+    struct Case {
+        const char* format;
+        int bound;
+        QSize shown;
+    };
+    // JPEG at 2/8 exactly, JPEG at 2/8 and then a little less, and a format read whole.
+    const Case cases[] = {{"JPG", 100, {100, 50}}, {"JPG", 90, {90, 45}}, {"BMP", 100, {100, 50}}};
     auto worker = startWorker();
-    for (const char* format : {"JPG", "BMP"}) {
+    for (const Case& c : cases) {
         const base::Result<system::Picture> result = decode(
-            *worker, tree.file(std::string("big.") + format, crafted::encoded(source, format)), 100,
-            100);
-        ASSERT_TRUE(result.ok()) << format << ": " << result.error();
-        EXPECT_EQ(result.value().image().size(), QSize(100, 50)) << format;
-        EXPECT_EQ(result.value().naturalWidth(), 400) << format;
+            *worker, tree.file(std::string("big.") + c.format, crafted::encoded(source, c.format)),
+            c.bound, c.bound);
+        ASSERT_TRUE(result.ok()) << c.format << ": " << result.error();
+        const QImage& image = result.value().image();
+        EXPECT_EQ(image.size(), c.shown) << c.format << " " << c.bound;
+        EXPECT_EQ(result.value().naturalWidth(), 400) << c.format;
+        EXPECT_GT(qRed(image.pixel(5, 5)), qBlue(image.pixel(5, 5))) << c.format << " " << c.bound;
     }
 }
 
