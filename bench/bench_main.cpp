@@ -147,6 +147,17 @@ struct Bench {
         return bench::runProcess({"djpeg", "-scale", "3/8", "-outfile", "/dev/null", file}).ms;
     }
 
+    // The share of a slide's tick that paints the window and hands it to the X server.
+    static Row paintShareRow() {
+        return {"… of which painting the window and handing it to the X server",
+                "ms",
+                "–",
+                {},
+                {},
+                "–",
+                [](const Stats&, const Stats&) { return true; }};
+    }
+
     // Slides of `folder` not decoded ahead: load, fit and show in the tick, against
     // `djpeg -scale 3/8` on the same file; then the share of it that shows the picture, which the
     // reference does not do.
@@ -163,13 +174,7 @@ struct Bench {
                 {},
                 target,
                 [most](const Stats&, const Stats& r) { return r.median <= most; }};
-        Row paintRow{"… of which painting the window and handing it to the X server",
-                     "ms",
-                     "–",
-                     {},
-                     {},
-                     "–",
-                     [](const Stats&, const Stats&) { return true; }};
+        Row paintRow = paintShareRow();
         for (int i = 0; i < rounds; ++i) {
             const std::string next = cold.window->files.entry(cold.window->slideIndex);
             row.ref.push_back(djpegMs(next));
@@ -198,13 +203,7 @@ struct Bench {
                     {},
                     "≤ 10 ms",
                     [](const Stats& s, const Stats&) { return s.median <= 10; }};
-        Row paintRow{"… of which painting the window and handing it to the X server",
-                     "ms",
-                     "–",
-                     {},
-                     {},
-                     "–",
-                     [](const Stats&, const Stats&) { return true; }};
+        Row paintRow = paintShareRow();
         for (int i = 0; i < rounds; ++i) {
             warm.window->prefetcher.waitIdle();
             const std::string nextWarm = warm.window->files.entry(warm.window->slideIndex);
